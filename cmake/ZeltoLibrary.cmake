@@ -1,0 +1,15 @@
+# zelto_library(NAME DIR LIBS...): a static library of every *.cpp (and .qrc) in DIR except main.cpp,
+# or an interface library while DIR has none, so a layer can be built before its first source lands.
+function(zelto_library name dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.qrc)
+  list(REMOVE_ITEM _src ${dir}/main.cpp)
+  if(_src)
+    add_library(${name} STATIC ${_src})
+    target_include_directories(${name} PUBLIC ${dir})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${dir})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
