@@ -1,0 +1,49 @@
+// ISoundService over Qt Multimedia (QSoundEffect → PulseAudio or PipeWire). Only PCM wave files play;
+// a file that is missing, unreadable or not a wave file does not start (or, when asked, the default
+// alert plays instead). Without a sound server a started sound ends after its own length, silently.
+#pragma once
+
+#include "ISoundService.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QSoundEffect;
+
+class CQtSoundService final : public QObject, public ISoundService {
+    Q_OBJECT
+public:
+    // strDefaultAlert: the wave file played where a caller allows the fallback ("Sounds/Default.wav").
+    explicit CQtSoundService(std::string strDefaultAlert, QObject* pParent = nullptr);
+    ~CQtSoundService() override;
+
+    bool PlayAsync(const std::string& strPath, bool bDefaultAlert = false) override;
+    bool PlayToEnd(const std::string& strPath, bool bDefaultAlert, std::function<void()> onEnd) override;
+    bool PlaySync(const std::string& strPath, bool bDefaultAlert = false) override;
+    bool PlayLoop(const std::string& strPath, bool bDefaultAlert = false) override;
+    bool PlayNoStop(const std::string& strPath) override;
+    void StopAll() override;
+    bool IsPlaying() const override;
+
+    // Length of a PCM wave file in milliseconds; -1 when it is not one (missing, unreadable, damaged).
+    static int WaveLengthMs(const std::string& strPath);
+
+signals:
+    // A sound of this service ended (played out, stopped or replaced).
+    void soundEnded();
+
+private:
+    bool Start(const std::string& strPath, bool bDefaultAlert, bool bLoop, std::function<void()> onEnd);
+    void Finish(); // ends the current sound and reports it
+
+    std::string m_strDefaultAlert;
+    std::unique_ptr<QSoundEffect> m_pEffect; // the one sound of the program
+    std::function<void()> m_onEnd;
+    QTimer m_timerGuard; // ends a sound the server never reports as finished
+    bool m_bSeenPlaying = false;
+    bool m_bLoop = false;
+};
