@@ -14,8 +14,8 @@ class CEvent {
 public:
     // Loader's constructor: notify on, no code, no tags; the loader sets the rest.
     CEvent() = default;
-    CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string strNote, int nFrequency, bool bNotify,
-           std::string strTimeTag, std::string strWaveTag, int nCustomPeriod);
+    CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string strNote, int nFrequency,
+           bool bNotify, std::string strTimeTag, std::string strWaveTag, int nCustomPeriod);
 
     // Stores or loads one record; a store leaves the object as it was.
     void Serialize(CArchive& ar);
@@ -31,7 +31,7 @@ public:
     int m_nMonth = 1;
     int m_nYear = 1997;
     int m_nAdvanceDays = 0;
-    std::string m_strNote;    // UTF-8 in memory
+    std::string m_strNote; // UTF-8 in memory
     int m_nFrequency = FREQ_ONCE;
     int m_bNotify = 1;        // 32-bit BOOL in the file; kept as stored
     std::string m_strTimeTag; // "" or "[Time=..."

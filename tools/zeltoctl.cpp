@@ -1,6 +1,39 @@
-#include <cstdio>
+// zeltoctl: the events file without a window. Each subcommand is one row of the table below.
+#include "CmdList.h"
+#include "CmdResave.h"
 
-int main() {
-    std::fputs("usage: zeltoctl list|resave|today\n", stderr);
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SCommand {
+    const char* pszName;
+    int (*pfnRun)(const std::vector<std::string>& arrArgs); // arguments after the command name
+    const char* pszUsage;
+};
+
+constexpr SCommand kCommands[] = {
+    {"list", CmdList, "list [FILE]          every event, one tab-separated line each"},
+    {"resave", CmdResave, "resave FILE [OUT]    load FILE and save it again (to OUT when given)"},
+};
+
+int Usage() {
+    std::cerr << "usage: zeltoctl COMMAND [ARGS]\n";
+    for (const SCommand& cmd : kCommands)
+        std::cerr << "  zeltoctl " << cmd.pszUsage << '\n';
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage();
+    for (const SCommand& cmd : kCommands)
+        if (std::strcmp(argv[1], cmd.pszName) == 0)
+            return cmd.pfnRun(std::vector<std::string>(argv + 2, argv + argc));
+    return Usage();
 }

@@ -1,0 +1,198 @@
+#include "CEventDocument.h"
+
+#include "CArchive.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kUnexpectedFormat[] = "Unexpected file format.";
+constexpr char kFailedToOpen[] = "Failed to open document.";
+constexpr char kFailedToSave[] = "Failed to save document.";
+
+void StoreList(CArchive& ar, const EventList& arr) {
+    ar.WriteCount(static_cast<std::uint32_t>(arr.size()));
+    for (const auto& pEvent : arr) {
+        ar.WriteEventTag();
+        pEvent->Serialize(ar);
+    }
+}
+
+EventList LoadList(CArchive& ar) {
+    const std::uint32_t nCount = ar.ReadCount();
+    // Every event takes at least a tag and a minimal record: a larger count is damage, not a reason to
+    // allocate.
+    if (nCount > ar.Remaining() / (2 + CArchive::kMinRecordBytes))
+        throw CArchiveException("count larger than the file");
+    EventList arr;
+    arr.reserve(nCount);
+    for (std::uint32_t i = 0; i < nCount; ++i) {
+        ar.ReadEventTag();
+        auto pEvent = std::make_unique<CEvent>();
+        pEvent->Serialize(ar);
+        arr.push_back(std::move(pEvent));
+    }
+    return arr;
+}
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadFile(const std::string& strPath, std::string& out) {
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t nDone = 0;
+    while (nDone < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + nDone, data.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        nDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string DirOf(const std::string& strPath) {
+    const size_t i = strPath.rfind('/');
+    if (i == std::string::npos)
+        return ".";
+    return i == 0 ? "/" : strPath.substr(0, i);
+}
+
+// Replaces strPath by data so that a crash or a full disk leaves either the old or the new file, never a
+// truncated one. A symbolic link is followed, so the file it points at is the one replaced.
+bool ReplaceFileAtomically(const std::string& strPath, const std::string& data) {
+    std::string strTarget = strPath;
+    if (char* pReal = ::realpath(strPath.c_str(), nullptr)) {
+        strTarget = pReal;
+        std::free(pReal);
+    }
+    const std::string strDir = DirOf(strTarget);
+    std::string strTemp = strTarget + ".XXXXXX";
+    const int fd = ::mkstemp(strTemp.data());
+    if (fd < 0)
+        return false;
+    // Keep the old file's permissions; a new file gets the usual ones under the umask.
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(strTarget.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool bOk = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    bOk = (::close(fd) == 0) && bOk;
+    if (bOk)
+        bOk = ::rename(strTemp.c_str(), strTarget.c_str()) == 0;
+    if (!bOk) {
+        ::unlink(strTemp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace
+
+void CEventDocument::DeleteContents() {
+    m_arrOneTime.clear();
+    m_arrPeriodic.clear();
+}
+
+bool CEventDocument::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CEventDocument::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        StoreList(ar, m_arrOneTime);
+        StoreList(ar, m_arrPeriodic);
+    } else {
+        // Built aside and swapped in at the end, so that a damaged file never leaves a partial list.
+        EventList arrOneTime = LoadList(ar);
+        EventList arrPeriodic = LoadList(ar);
+        m_arrOneTime = std::move(arrOneTime);
+        m_arrPeriodic = std::move(arrPeriodic);
+    }
+}
+
+bool CEventDocument::LoadBytes(std::string_view bytes) {
+    DeleteContents();
+    if (bytes.empty())
+        return true;
+    try {
+        CArchive ar(bytes);
+        Serialize(ar);
+        return true;
+    } catch (const CArchiveException&) {
+        DeleteContents();
+        return false;
+    }
+}
+
+std::string CEventDocument::SaveBytes() const {
+    CArchive ar;
+    StoreList(ar, m_arrOneTime);
+    StoreList(ar, m_arrPeriodic);
+    return ar.Buffer();
+}
+
+bool CEventDocument::OnOpenDocument(const std::string& strPath, IMessageSink& sink) {
+    DeleteContents();
+    std::string bytes;
+    if (!ReadFile(strPath, bytes)) {
+        sink.MessageBox(kFailedToOpen, EMsgIcon::Exclamation);
+        return false;
+    }
+    if (!LoadBytes(bytes)) {
+        sink.MessageBox(kUnexpectedFormat, EMsgIcon::Exclamation);
+        return false;
+    }
+    m_strPathName = strPath;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CEventDocument::OnSaveDocument(const std::string& strPath, IMessageSink& sink) {
+    if (!ReplaceFileAtomically(strPath, SaveBytes())) {
+        sink.MessageBox(kFailedToSave, EMsgIcon::Exclamation);
+        return false;
+    }
+    m_strPathName = strPath;
+    SetModifiedFlag(false);
+    return true;
+}

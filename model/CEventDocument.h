@@ -1,0 +1,55 @@
+// The document of both programs: the one-time and the periodic list, loaded from and saved to "Events.zlt".
+#pragma once
+
+#include "CEvent.h"
+#include "IMessageSink.h"
+
+#include <string>
+#include <string_view>
+
+class CArchive;
+
+class CEventDocument {
+public:
+    CEventDocument() = default;
+    CEventDocument(const CEventDocument&) = delete;
+    CEventDocument& operator=(const CEventDocument&) = delete;
+    virtual ~CEventDocument() = default;
+
+    // Deletes every event of both lists.
+    virtual void DeleteContents();
+    // Empties the document for a new start (the notifier's reload runs it before opening again).
+    virtual bool OnNewDocument();
+
+    // One-time list, then periodic list. Loading throws CArchiveException on damaged bytes.
+    virtual void Serialize(CArchive& ar);
+
+    // Loads the whole file or nothing: on a damaged file "Unexpected file format." is shown, both lists
+    // stay empty and the result is false; an empty file is two empty lists. Remembers the path.
+    bool OnOpenDocument(const std::string& strPath, IMessageSink& sink);
+    // Writes a temporary file beside strPath, flushes it to disk and renames it over strPath; on any
+    // failure the old file is left whole, "Failed to save document." is shown and the result is false.
+    bool OnSaveDocument(const std::string& strPath, IMessageSink& sink);
+
+    // The same without files or messages: for tools, tests and benchmarks.
+    // LoadBytes replaces both lists only when the bytes parse; it returns false and leaves them empty
+    // otherwise.
+    bool LoadBytes(std::string_view bytes);
+    std::string SaveBytes() const;
+
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& strPath) { m_strPathName = strPath; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+
+    EventList m_arrOneTime;
+    EventList m_arrPeriodic;
+
+private:
+    std::string m_strPathName;
+    bool m_bModified = false;
+};
+
+// The manager's and the notifier's documents are this one class.
+using CZeltoDoc = CEventDocument;
+using CPirkoDoc = CEventDocument;

@@ -1,0 +1,34 @@
+#include "CStartup.h"
+
+#include "ProgramFolder.h"
+#include "SettingsKeys.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string EventsFilePath(const std::string& strProgramFolder) {
+    return ResolveInFolder(strProgramFolder, ZeltoFiles::kEventsFile);
+}
+
+std::string IniFilePath(const std::string& strProgramFolder) {
+    return ResolveInFolder(strProgramFolder, ZeltoFiles::kIniFile);
+}
+
+bool StartupLoad(const std::string& strProgramFolder, CEventDocument& doc, IMessageSink& sink,
+                 EMsgIcon emptyIcon) {
+    // "events.zlt" and "Events.zlt" are one file: resolve once and use that path for both steps.
+    const std::string strPath = EventsFilePath(strProgramFolder);
+    doc.DeleteContents();
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        sink.MessageBox("Data file could not be opened!", EMsgIcon::Exclamation);
+        return false;
+    }
+    struct stat st {};
+    const bool bEmpty = ::fstat(fd, &st) == 0 && st.st_size == 0;
+    ::close(fd);
+    if (bEmpty)
+        sink.MessageBox("Data File is Empty!", emptyIcon);
+    return doc.OnOpenDocument(strPath, sink);
+}

@@ -1,0 +1,19 @@
+// The start-up sequence both programs run before their window opens.
+#pragma once
+
+#include "CEventDocument.h"
+#include "IMessageSink.h"
+
+#include <string>
+
+// Makes sure the events file exists in strProgramFolder (creating it empty, never truncating it), shows
+// "Data File is Empty!" with emptyIcon when it has no bytes, then loads it into doc. On a file that cannot
+// be opened for writing, "Data file could not be opened!" and false; on a damaged file, the document's
+// message and false. The document's path is the events file afterwards.
+bool StartupLoad(const std::string& strProgramFolder, CEventDocument& doc, IMessageSink& sink,
+                 EMsgIcon emptyIcon);
+
+// The events file of a program folder, whatever the case of its name on disk.
+std::string EventsFilePath(const std::string& strProgramFolder);
+// The settings file of a program folder.
+std::string IniFilePath(const std::string& strProgramFolder);

@@ -1,0 +1,89 @@
+#include "ProgramFolder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithSlash(std::string s) {
+    if (s.empty() || s.back() != '/')
+        s += '/';
+    return s;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Copies every file of src into dst that dst does not have yet; the user's own files stay untouched.
+void CopyMissing(const fs::path& src, const fs::path& dst) {
+    std::error_code ec;
+    if (!fs::is_directory(src, ec))
+        return;
+    fs::create_directories(dst, ec);
+    for (const auto& entry : fs::recursive_directory_iterator(src, ec)) {
+        const fs::path target = dst / fs::relative(entry.path(), src, ec);
+        if (entry.is_directory(ec))
+            fs::create_directories(target, ec);
+        else if (!fs::exists(target, ec))
+            fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, ec);
+    }
+}
+
+} // namespace
+
+std::string FindProgramFolder(const std::string& strExeDir) {
+    if (const char* pszHome = std::getenv("ZELTO_HOME"); pszHome && *pszHome)
+        return WithSlash(pszHome);
+
+    const std::string strExe = WithSlash(strExeDir);
+    std::error_code ec;
+    if (fs::is_directory(strExe + "Sounds", ec) && ::access(strExe.c_str(), W_OK) == 0)
+        return strExe;
+
+    std::string strData;
+    if (const char* pszXdg = std::getenv("XDG_DATA_HOME"); pszXdg && *pszXdg == '/')
+        strData = pszXdg;
+    else if (const char* pszHomeDir = std::getenv("HOME"); pszHomeDir && *pszHomeDir)
+        strData = std::string(pszHomeDir) + "/.local/share";
+    else
+        strData = "/tmp";
+    const std::string strFolder = WithSlash(strData) + "zelto/";
+    fs::create_directories(strFolder, ec);
+    const fs::path share = fs::path(strExe) / ".." / "share" / "zelto";
+    CopyMissing(share / "Sounds", fs::path(strFolder) / "Sounds");
+    CopyMissing(share / "Help", fs::path(strFolder) / "Help");
+    return strFolder;
+}
+
+std::string ResolveInFolder(const std::string& strFolder, const std::string& strName) {
+    const std::string strExact = WithSlash(strFolder) + strName;
+    std::error_code ec;
+    if (fs::exists(strExact, ec))
+        return strExact;
+    const std::string strWanted = Lower(strName);
+    std::string strFound;
+    for (const auto& entry : fs::directory_iterator(strFolder, ec)) {
+        const std::string strEntry = entry.path().filename().string();
+        // Of several spellings, the first in byte order, so both programs always pick the same one.
+        if (Lower(strEntry) == strWanted && (strFound.empty() || strEntry < strFound))
+            strFound = strEntry;
+    }
+    return strFound.empty() ? strExact : WithSlash(strFolder) + strFound;
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return WithSlash(fs::current_path(ec).string());
+    return WithSlash(exe.parent_path().string());
+}
