@@ -6,10 +6,10 @@
 #include "ISoundService.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 class QSoundEffect;
@@ -29,6 +29,11 @@ public:
     void StopAll() override;
     bool IsPlaying() const override;
 
+    // How the last sound ended: played out as the audio output reported, stopped (or replaced), could
+    // not be played by the output, or never reported by it and ended after its length.
+    enum class EEnd { None, Played, Stopped, Failed, TimedOut };
+    EEnd LastEnd() const { return m_lastEnd; }
+
     // Length of a PCM wave file in milliseconds; -1 when it is not one (missing, unreadable, damaged).
     static int WaveLengthMs(const std::string& strPath);
 
@@ -38,12 +43,12 @@ signals:
 
 private:
     bool Start(const std::string& strPath, bool bDefaultAlert, bool bLoop, std::function<void()> onEnd);
-    void Finish(); // ends the current sound and reports it
+    void Finish(EEnd how); // ends the current sound and reports it
 
     std::string m_strDefaultAlert;
-    std::unique_ptr<QSoundEffect> m_pEffect; // the one sound of the program
+    QPointer<QSoundEffect> m_pEffect; // the one sound of the program (a child of this service)
     std::function<void()> m_onEnd;
     QTimer m_timerGuard; // ends a sound the server never reports as finished
     bool m_bSeenPlaying = false;
-    bool m_bLoop = false;
+    EEnd m_lastEnd = EEnd::None;
 };

@@ -1,0 +1,61 @@
+#include "CQtMessageSink.h"
+
+#include <QMessageBox>
+
+#include <utility>
+
+CQtMessageSink::CQtMessageSink(QString strCaption, QWidget* pParent)
+    : m_strCaption(std::move(strCaption)), m_pParent(pParent) {}
+
+int CQtMessageSink::MessageBox(const std::string& strText, EMsgIcon icon, EMsgButtons buttons) {
+    QMessageBox::Icon qIcon = QMessageBox::Warning;
+    switch (icon) {
+    case EMsgIcon::Exclamation:
+        qIcon = QMessageBox::Warning;
+        break;
+    case EMsgIcon::Information:
+        qIcon = QMessageBox::Information;
+        break;
+    case EMsgIcon::Question:
+        qIcon = QMessageBox::Question;
+        break;
+    case EMsgIcon::Stop:
+        qIcon = QMessageBox::Critical;
+        break;
+    }
+    QMessageBox::StandardButtons qButtons = QMessageBox::Ok;
+    QMessageBox::StandardButton qDefault = QMessageBox::Ok;
+    switch (buttons) {
+    case EMsgButtons::Ok:
+        break;
+    case EMsgButtons::OkCancel:
+        qButtons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case EMsgButtons::YesNo:
+        qButtons = QMessageBox::Yes | QMessageBox::No;
+        qDefault = QMessageBox::Yes;
+        break;
+    case EMsgButtons::YesNoCancel:
+        qButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        qDefault = QMessageBox::Yes;
+        break;
+    }
+    QMessageBox box(qIcon, m_strCaption, QString::fromStdString(strText), qButtons, m_pParent);
+    box.setObjectName("messageBox");
+    box.setDefaultButton(qDefault);
+    // Plain text: a note or file name in a message is never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Ok:
+        return IDOK;
+    default:
+        // Closed without a button (Escape where no Cancel exists): the safe answer.
+        return buttons == EMsgButtons::YesNo ? IDNO : buttons == EMsgButtons::Ok ? IDOK : IDCANCEL;
+    }
+}

@@ -1,0 +1,169 @@
+#include "CQtSoundService.h"
+
+#include <QEventLoop>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <cstdint>
+#include <fstream>
+#include <utility>
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// A sound the output never reports as ended is ended this long after its own length.
+constexpr int kGuardMarginMs = 1500;
+
+} // namespace
+
+int CQtSoundService::WaveLengthMs(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    if (!in)
+        return -1;
+    in.seekg(0, std::ios::end);
+    const std::streamoff nFileSize = in.tellg();
+    in.seekg(0);
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), 12) ||
+        std::string(reinterpret_cast<char*>(head), 4) != "RIFF" ||
+        std::string(reinterpret_cast<char*>(head) + 8, 4) != "WAVE")
+        return -1;
+    uint32_t nByteRate = 0;
+    bool bFormat = false;
+    std::streamoff nPos = 12;
+    while (nPos + 8 <= nFileSize) {
+        unsigned char chunk[8];
+        in.seekg(nPos);
+        if (!in.read(reinterpret_cast<char*>(chunk), 8))
+            return -1;
+        const std::string strId(reinterpret_cast<char*>(chunk), 4);
+        const uint32_t nSize = Le32(chunk + 4);
+        if (strId == "fmt ") {
+            unsigned char fmt[16];
+            if (nSize < 16 || !in.read(reinterpret_cast<char*>(fmt), 16))
+                return -1;
+            const uint16_t nTag = Le16(fmt), nChannels = Le16(fmt + 2), nBits = Le16(fmt + 14);
+            const uint32_t nRate = Le32(fmt + 4);
+            nByteRate = Le32(fmt + 8);
+            // What the platform's wave decoder plays: integer PCM, float, or their extensible form.
+            if ((nTag != 1 && nTag != 3 && nTag != 0xFFFE) || nChannels == 0 || nChannels > 8 || nRate == 0 ||
+                nByteRate == 0 || (nBits != 8 && nBits != 16 && nBits != 24 && nBits != 32))
+                return -1;
+            bFormat = true;
+        } else if (strId == "data") {
+            if (!bFormat)
+                return -1;
+            // A streamed file may leave the size open: take what the file holds.
+            const std::streamoff nAvail = nFileSize - (nPos + 8);
+            const std::streamoff nData = std::min<std::streamoff>(nSize, nAvail);
+            return static_cast<int>(nData * 1000 / nByteRate);
+        }
+        nPos += 8 + static_cast<std::streamoff>(nSize) + (nSize & 1);
+    }
+    return -1;
+}
+
+CQtSoundService::CQtSoundService(std::string strDefaultAlert, QObject* pParent)
+    : QObject(pParent), m_strDefaultAlert(std::move(strDefaultAlert)) {
+    m_timerGuard.setSingleShot(true);
+    connect(&m_timerGuard, &QTimer::timeout, this, [this] { Finish(EEnd::TimedOut); });
+}
+
+CQtSoundService::~CQtSoundService() {
+    if (m_pEffect)
+        m_pEffect->stop();
+}
+
+bool CQtSoundService::Start(const std::string& strPath, bool bDefaultAlert, bool bLoop,
+                            std::function<void()> onEnd) {
+    std::string strFile = strPath;
+    int nLengthMs = WaveLengthMs(strFile);
+    if (nLengthMs < 0 && bDefaultAlert && !m_strDefaultAlert.empty()) {
+        strFile = m_strDefaultAlert;
+        nLengthMs = WaveLengthMs(strFile);
+    }
+    if (nLengthMs < 0)
+        return false;
+
+    Finish(EEnd::Stopped); // one sound at a time: the new one replaces the old
+    auto* pEffect = new QSoundEffect(this);
+    m_pEffect = pEffect;
+    m_onEnd = std::move(onEnd);
+    m_bSeenPlaying = false;
+    connect(pEffect, &QSoundEffect::playingChanged, this, [this, pEffect] {
+        if (pEffect != m_pEffect)
+            return;
+        if (pEffect->isPlaying())
+            m_bSeenPlaying = true;
+        else if (m_bSeenPlaying)
+            Finish(EEnd::Played);
+    });
+    connect(pEffect, &QSoundEffect::statusChanged, this, [this, pEffect] {
+        if (pEffect == m_pEffect && pEffect->status() == QSoundEffect::Error)
+            Finish(EEnd::Failed);
+    });
+    pEffect->setLoopCount(bLoop ? QSoundEffect::Infinite : 1);
+    pEffect->setSource(QUrl::fromLocalFile(QString::fromStdString(strFile)));
+    pEffect->play(); // starts as soon as the file is loaded
+    if (!bLoop)
+        m_timerGuard.start(nLengthMs + kGuardMarginMs);
+    return true;
+}
+
+void CQtSoundService::Finish(EEnd how) {
+    m_timerGuard.stop();
+    if (!m_pEffect)
+        return;
+    QSoundEffect* pEffect = m_pEffect;
+    m_pEffect = nullptr;
+    pEffect->disconnect(this);
+    pEffect->stop();
+    pEffect->deleteLater(); // this may run inside one of its own signals
+    m_lastEnd = how;
+    if (auto onEnd = std::exchange(m_onEnd, {}))
+        QTimer::singleShot(0, this, std::move(onEnd));
+    emit soundEnded();
+}
+
+bool CQtSoundService::PlayAsync(const std::string& strPath, bool bDefaultAlert) {
+    return Start(strPath, bDefaultAlert, false, {});
+}
+
+bool CQtSoundService::PlayToEnd(const std::string& strPath, bool bDefaultAlert, std::function<void()> onEnd) {
+    return Start(strPath, bDefaultAlert, false, std::move(onEnd));
+}
+
+bool CQtSoundService::PlaySync(const std::string& strPath, bool bDefaultAlert) {
+    bool bDone = false;
+    if (!Start(strPath, bDefaultAlert, false, [&bDone] { bDone = true; }))
+        return false;
+    // Windows are still drawn and timers run; the user's input waits until the sound has ended.
+    QEventLoop loop;
+    while (!bDone)
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+bool CQtSoundService::PlayLoop(const std::string& strPath, bool bDefaultAlert) {
+    return Start(strPath, bDefaultAlert, true, {});
+}
+
+bool CQtSoundService::PlayNoStop(const std::string& strPath) {
+    if (IsPlaying())
+        return false;
+    return Start(strPath, false, false, {});
+}
+
+void CQtSoundService::StopAll() {
+    Finish(EEnd::Stopped);
+}
+
+bool CQtSoundService::IsPlaying() const {
+    return !m_pEffect.isNull();
+}
