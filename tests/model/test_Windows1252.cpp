@@ -1,0 +1,45 @@
+// The events file's 8-bit and 16-bit strings against UTF-8 in memory.
+#include "Windows1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Windows1252, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_TRUE(IsValidUtf8(utf8));
+    EXPECT_EQ(Utf8ToCp1252(utf8), all);
+}
+
+TEST(Windows1252, KnownCharacters) {
+    struct SCase {
+        const char* pszBytes;
+        const char* pszUtf8;
+    };
+    const SCase cases[] = {
+        {"\x80", "\u20ac"}, {"\x85", "\u2026"}, {"\x93\x94", "\u201c\u201d"}, {"\xE9", "\u00e9"},
+        {"\xFF", "\u00ff"}, {"\x9F", "\u0178"}, {"\x81", "\u0081"},           {"a\r\nb", "a\r\nb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cp1252ToUtf8(c.pszBytes), c.pszUtf8);
+        EXPECT_EQ(Utf8ToCp1252(c.pszUtf8), c.pszBytes);
+    }
+}
+
+TEST(Windows1252, CharactersWithoutAByteAreReported) {
+    for (const char* psz : {"\u2192", "a\u65e5b", "\U0001F600", "\u0100", "\xC3", "\xC0\xAF", "\xED\xA0\x80"})
+        EXPECT_EQ(Utf8ToCp1252(psz), std::nullopt) << psz;
+}
+
+TEST(Windows1252, Utf16) {
+    EXPECT_EQ(Utf8ToUtf16("A\u00e9\u20ac\U0001F600"), u"A\u00e9\u20ac\U0001F600");
+    EXPECT_EQ(Utf16ToUtf8(u"A\u00e9\u20ac\U0001F600"), "A\u00e9\u20ac\U0001F600");
+    // Unpaired surrogates become the replacement character instead of invalid UTF-8.
+    const std::u16string lone = {u'x', static_cast<char16_t>(0xD800), u'y', static_cast<char16_t>(0xDC00)};
+    EXPECT_EQ(Utf16ToUtf8(lone), "x\uFFFDy\uFFFD");
+}
+
+} // namespace
