@@ -1,0 +1,539 @@
+#include "CPirkoEngine.h"
+
+#include "CEvent.h"
+#include "CEventDocument.h"
+#include "CProfile.h"
+#include "CTimeTag.h"
+#include "DateEngine.h"
+#include "DateMath.h"
+#include "EventTexts.h"
+#include "IClock.h"
+#include "IMessageSink.h"
+#include "INotifierWindow.h"
+#include "IShell.h"
+#include "ISoundService.h"
+#include "ProgramFolder.h"
+#include "SettingsKeys.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr std::time_t kDay = 86400;
+
+std::tm LocalTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+int HHMM(const std::tm& tm) {
+    return tm.tm_hour * 100 + tm.tm_min;
+}
+
+std::time_t NoonOfDay(const std::tm& tm) {
+    return NoonOf(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+// The wave tag's file name: everything after "[Wave=".
+std::string WaveName(const std::string& strWaveTag) {
+    return strWaveTag.size() > 6 ? strWaveTag.substr(6) : std::string();
+}
+
+} // namespace
+
+CPirkoEngine::CPirkoEngine(CEventDocument& doc, CProfile& profile, const IClock& clock,
+                           IMessageSink& messages, ISoundService& sounds, IShell& shell,
+                           INotifierWindow& window, std::string strProgramFolder)
+    : m_doc(doc), m_profile(profile), m_clock(clock), m_messages(messages), m_sounds(sounds), m_shell(shell),
+      m_window(window), m_strProgramFolder(std::move(strProgramFolder)) {
+    using namespace ZeltoKeys;
+    // The notifier's own defaults, which differ from the manager's for "background" and "Periodic Notify".
+    m_bAutomated = m_profile.GetProfileInt(kStartupAutomatedRead) != 0;
+    m_bAutoClosing = m_profile.GetProfileInt(kStartupAutoclosingRead) != 0;
+    m_bAutoMinimize = m_profile.GetProfileInt(kStartupAutoMinimize) != 0;
+    m_bBackgroundOnly = m_profile.GetProfileInt(kStartupBackgroundNotifier) != 0;
+    m_nCycles = m_profile.GetProfileInt(kStartupCyclesRead);
+    m_nTimerStep = m_profile.GetProfileInt(kStartupTimerStepRead);
+    // 0 means one second; a negative step would make the timer fire never or all the time.
+    if (m_nTimerStep <= 0)
+        m_nTimerStep = 1;
+    if (!m_bAutomated)
+        m_nTimerStep = 30;
+    m_bSound = m_profile.GetProfileInt(kStartupSoundRead) != 0;
+    m_bPeriodicNotify = m_profile.GetProfileInt(kStartupPeriodicNotifyNotifier) != 0;
+    m_bPeriodicActive = m_bPeriodicNotify;
+    m_nMinutes = m_profile.GetProfileInt(kStartupMinutesRead);
+    m_nPatience = m_profile.GetProfileInt(kPatience);
+    m_bSoundOnce = m_profile.GetProfileInt(kStartupSoundOnceRead) != 0;
+}
+
+CPirkoEngine::~CPirkoEngine() = default;
+
+std::string CPirkoEngine::SoundsFolder() const {
+    return m_strProgramFolder + "Sounds/";
+}
+
+std::string CPirkoEngine::SoundPath(const std::string& strName) const {
+    if (strName.empty())
+        return SoundsFolder();
+    return ResolveInFolder(SoundsFolder(), strName);
+}
+
+void CPirkoEngine::OnInitialUpdate() {
+    // 1. The form first shows what the members hold ("Processing..." at the very first build).
+    m_window.UpdateData();
+    if (!m_bBuilt)
+        m_window.FitFrameToForm();
+
+    // 2. Reset.
+    m_arrAlarms.clear();
+    m_arrSoundQueue.clear();
+    m_listShown.clear();
+    m_nToday = 0;
+    m_strDateLine = "Nothing";
+    m_nCurrent = 0;
+    m_strNoteLine = "Nothing for today";
+    m_nTotal = 0;
+    m_nAlarms = 0;
+    m_bInTray = false;
+
+    // 3. Periodic dates, in memory only: the notifier never writes the file.
+    UpdatePeriodicDates(m_doc.m_arrPeriodic, m_clock, m_messages, EUpdateVariant::Notifier);
+
+    // 4. One reading of the clock for the whole build.
+    const std::time_t now = m_clock.Now();
+    const std::tm tmNow = LocalTime(now);
+    const int nNowHHMM = HHMM(tmNow);
+
+    // 5. "Once a day": only ever switches sounds off.
+    if (m_bSoundOnce) {
+        const int nKey = (tmNow.tm_mon + 1) * 100 + tmNow.tm_mday;
+        if (m_profile.GetProfileInt(ZeltoKeys::kStartupTodayRead) == nKey)
+            m_bSound = false;
+        else if (m_bWriteSettings)
+            m_profile.WriteProfileInt(ZeltoKeys::kStartupToday, nKey);
+    }
+
+    // 6.
+    const std::time_t todayNoon = NoonOfDay(tmNow);
+    m_timeTodayNoon = todayNoon;
+    const std::tm tmTodayNoon = LocalTime(todayNoon);
+
+    std::vector<CEvent*> arrPending;
+
+    // 7. One-time list.
+    for (const auto& pEvent : m_doc.m_arrOneTime) {
+        CEvent& e = *pEvent;
+        if (!e.m_bNotify)
+            continue;
+        const std::time_t eventNoon = NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
+        if (eventNoon == todayNoon) {
+            ++m_nToday;
+            AlarmStep(e, nNowHHMM, arrPending);
+        }
+        // The hour test lets a day shortened by daylight saving count as whole.
+        const std::time_t span = eventNoon - todayNoon;
+        if (span / 3600 >= 0 && span <= static_cast<std::time_t>(e.m_nAdvanceDays) * kDay) {
+            m_listShown.push_back(&e);
+            QueueStep(e);
+        }
+    }
+
+    // 8. Periodic list.
+    for (const auto& pEvent : m_doc.m_arrPeriodic) {
+        CEvent& e = *pEvent;
+        if (!e.m_bNotify)
+            continue;
+        const std::time_t eventNoon = NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
+        switch (e.m_nFrequency) {
+        case FREQ_WEEKLY: {
+            const int a = e.m_nAdvanceDays % 7;
+            int d = LocalTime(eventNoon).tm_wday - tmTodayNoon.tm_wday;
+            if (d == 0) {
+                ++m_nToday;
+                AlarmStep(e, nNowHHMM, arrPending);
+            }
+            if (d < 0)
+                d += 7;
+            if (d <= a) {
+                m_listShown.push_back(&e);
+                QueueStep(e);
+            }
+            break;
+        }
+        case FREQ_MONTHLY:
+        case FREQ_ANNUALY: {
+            const bool bAnnual = e.m_nFrequency == FREQ_ANNUALY;
+            auto matches = [&](const std::tm& tm) {
+                return tm.tm_mday == e.m_nDay && (!bAnnual || tm.tm_mon + 1 == e.m_nMonth);
+            };
+            if (matches(tmTodayNoon)) {
+                ++m_nToday;
+                AlarmStep(e, nNowHHMM, arrPending);
+            }
+            // Every matching day of the window lists the event once more.
+            for (int k = 0; k <= e.m_nAdvanceDays; ++k) {
+                if (matches(LocalTime(todayNoon + k * kDay))) {
+                    m_listShown.push_back(&e);
+                    QueueStep(e);
+                }
+            }
+            break;
+        }
+        case FREQ_OTHER:
+            if (e.m_nCustomPeriod / 1000 == 0) {
+                ++m_nToday;
+                AlarmStep(e, nNowHHMM, arrPending);
+                m_listShown.push_back(&e);
+                QueueStep(e);
+            } else {
+                if (eventNoon == todayNoon) {
+                    ++m_nToday;
+                    AlarmStep(e, nNowHHMM, arrPending);
+                }
+                if (eventNoon <= todayNoon + static_cast<std::time_t>(e.m_nAdvanceDays) * kDay) {
+                    m_listShown.push_back(&e);
+                    QueueStep(e);
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // 11.
+    m_nTotal = static_cast<int>(m_listShown.size());
+
+    // 12. The count sound; outside "One after another" the build waits for its end.
+    if (!m_bBuilt && m_bSound)
+        PlayCountSound(m_nTotal, m_nPatience != PATIENCE_ONE_AFTER_ANOTHER);
+
+    // 13.
+    m_nCurrent = 1;
+    ShowEvent(1);
+    if (m_bAutomated)
+        ++m_nCurrent;
+
+    // 14.
+    if (m_bPeriodicNotify)
+        ScheduleNextNotify(nNowHHMM);
+
+    // 15. Pending alarms become entries that no longer point into the document.
+    for (const CEvent* p : arrPending)
+        m_arrAlarms.push_back(MakeAlarmEntry(*p));
+    m_nAlarms = static_cast<int>(m_arrAlarms.size());
+
+    // 16.
+    if (!m_bBuilt) {
+        m_window.SetTimer(CYCLE_TIMER, m_nTimerStep * 1000);
+        m_nCycleTimer = CYCLE_TIMER;
+    }
+
+    // 17.
+    m_window.FocusSpin();
+
+    // 18.
+    if (!m_arrSoundQueue.empty()) {
+        m_window.SetTimer(QUEUE_TIMER, 500);
+        m_nQueueTimer = QUEUE_TIMER;
+    }
+
+    // 19.
+    m_bBuilt = true;
+}
+
+void CPirkoEngine::AlarmStep(CEvent& e, int nNowHHMM, std::vector<CEvent*>& arrPending) {
+    const std::string& tag = e.m_strTimeTag;
+    if (tag.size() > 17 && tag[17] == '-' && IsAlarmPending(tag, nNowHHMM)) {
+        arrPending.push_back(&e);
+        ++m_nAlarms;
+    }
+}
+
+void CPirkoEngine::QueueStep(const CEvent& e) {
+    if (!e.m_strWaveTag.empty() && m_nPatience == PATIENCE_ONE_AFTER_ANOTHER && !m_bBuilt && m_bSound)
+        m_arrSoundQueue.push_back(WaveName(e.m_strWaveTag));
+}
+
+void CPirkoEngine::ShowEvent(int n) {
+    if (n < 1 || n > m_nTotal) {
+        m_nCurrent = 0;
+        m_window.UpdateData();
+        return;
+    }
+    CEvent& e = *m_listShown[static_cast<std::size_t>(n - 1)];
+    m_strNoteLine = FormatNoteLine(e);
+    m_nCurrent = n;
+    m_strDateLine = FormatDateLine(e);
+    m_window.UpdateData();
+    if (e.m_strWaveTag.empty() || !m_bSound)
+        return;
+    const std::string strName = WaveName(e.m_strWaveTag);
+    if (m_nPatience == PATIENCE_INTERRUPTING) {
+        PlayEventSound(strName, 0);
+        e.m_strWaveTag.clear();
+    } else if (m_nPatience == PATIENCE_VERY_PATIENT) {
+        // Refused while another sound plays: tried again at the next showing.
+        if (PlayEventSound(strName, 1))
+            e.m_strWaveTag.clear();
+    }
+}
+
+void CPirkoEngine::OnTimer(unsigned nIdEvent) {
+    if (nIdEvent == QUEUE_TIMER) {
+        QueueTick();
+        return;
+    }
+    // 1. Presentation.
+    if (m_bAutomated && !m_bInTray)
+        PresentationStep();
+
+    // 2. Change of date: the reload rebuilds at once, so the steps below see the new lists.
+    const std::tm tmNow = LocalTime(m_clock.Now());
+    if (NoonOfDay(tmNow) != m_timeTodayNoon)
+        m_window.Reload();
+
+    // 3. Periodic notification; a time scheduled past midnight waits for the date to change.
+    if (m_bPeriodicNotify && m_bPeriodicActive && !m_bNextNotifyTomorrow &&
+        HHMM(LocalTime(m_clock.Now())) >= m_nNextNotify)
+        NotifyNow();
+
+    // 4.
+    CheckAlarms();
+}
+
+void CPirkoEngine::PresentationStep() {
+    int n = m_nCurrent;
+    if (n > m_nTotal) {
+        bool bEnd = false;
+        auto countCycle = [&] {
+            if (m_nCycle < m_nCycles) {
+                ++m_nCycle;
+                n = 1;
+            } else {
+                bEnd = true;
+            }
+        };
+        if (m_bBackgroundOnly) {
+            if (m_bInBackground && m_bAutoClosing) {
+                countCycle();
+            } else {
+                m_nCycle = 1;
+                n = 1;
+            }
+        } else if (m_bAutoClosing) {
+            countCycle();
+        } else {
+            n = 1;
+        }
+        if (bEnd) {
+            if (m_bAutoMinimize)
+                m_window.PostMinimize();
+            else
+                m_window.PostClose();
+            return;
+        }
+    }
+    ShowEvent(n);
+    ++m_nCurrent;
+}
+
+void CPirkoEngine::NotifyNow() {
+    m_window.RestoreAndForeground();
+    m_bInTray = false;
+    if (m_bSound)
+        PlayCountSound(m_nTotal, false);
+    ScheduleNextNotify();
+}
+
+void CPirkoEngine::ScheduleNextNotify() {
+    ScheduleNextNotify(HHMM(LocalTime(m_clock.Now())));
+}
+
+void CPirkoEngine::ScheduleNextNotify(int nNowHHMM) {
+    int nMinutes = nNowHHMM % 100 + m_nMinutes % 60;
+    int nHours = nNowHHMM / 100 + m_nMinutes / 60;
+    if (nMinutes >= 60) {
+        nHours += 1;
+        nMinutes -= 60;
+    }
+    m_bNextNotifyTomorrow = nHours >= 24;
+    if (nHours >= 24)
+        nHours %= 24;
+    m_nNextNotify = nHours * 100 + nMinutes;
+}
+
+void CPirkoEngine::OnDeltaPos(int nDelta) {
+    StopLoopingAlarm();
+    if (m_bAutomated)
+        return;
+    if (nDelta < 0 && m_nCurrent > 1)
+        ShowEvent(m_nCurrent - 1);
+    else if (nDelta > 0 && m_nCurrent < m_nTotal)
+        ShowEvent(m_nCurrent + 1);
+}
+
+void CPirkoEngine::OnEditFocus() {
+    StopLoopingAlarm();
+    m_window.FocusSpin();
+}
+
+void CPirkoEngine::OnDestroy() {
+    if (m_nCycleTimer != 0)
+        m_window.KillTimer(m_nCycleTimer);
+    if (m_nQueueTimer != 0)
+        m_window.KillTimer(m_nQueueTimer);
+    m_nCycleTimer = m_nQueueTimer = 0;
+    m_arrAlarms.clear();
+    m_arrSoundQueue.clear();
+}
+
+void CPirkoEngine::PlayCountSound(int n, bool bWait) {
+    const std::string strName = n >= 10 ? std::string("9plus.wav") : std::to_string(n < 0 ? 0 : n) + ".wav";
+    const std::string strPath = SoundPath(strName);
+    if (bWait)
+        m_sounds.PlaySync(strPath, true);
+    else
+        m_sounds.PlayAsync(strPath, true);
+}
+
+bool CPirkoEngine::PlayEventSound(const std::string& strName, int nMode) {
+    const std::string strPath = SoundPath(strName);
+    switch (nMode) {
+    case 0:
+        // Interrupting also ends a looping alarm, which then no longer needs stopping.
+        m_bLooping = false;
+        return m_sounds.PlayAsync(strPath, false);
+    case 1:
+        return m_sounds.PlayNoStop(strPath);
+    default:
+        return false;
+    }
+}
+
+void CPirkoEngine::StopLoopingAlarm() {
+    if (!m_bLooping)
+        return;
+    m_sounds.StopAll();
+    m_bLooping = false;
+}
+
+void CPirkoEngine::QueueTick() {
+    if (!m_arrSoundQueue.empty() && PlayEventSound(m_arrSoundQueue.front(), 1))
+        m_arrSoundQueue.pop_front();
+    // A sound that did not start stays at the head and is tried again at the next tick.
+    if (m_arrSoundQueue.empty()) {
+        m_window.KillTimer(QUEUE_TIMER);
+        m_nQueueTimer = 0;
+    }
+}
+
+bool CPirkoEngine::IsAlarmPending(const std::string& strTimeTag, int nNowHHMM) {
+    if (strTimeTag.empty())
+        return false;
+    const STimeTag t = ReadTimeTag(strTimeTag);
+    if (!t.bValid)
+        return false;
+    return t.nMinute + t.nHour24 * 100 >= nNowHHMM;
+}
+
+std::string CPirkoEngine::MakeAlarmEntry(const CEvent& e) {
+    const std::string& tag = e.m_strTimeTag;
+    const STimeTag t = ReadTimeTag(tag);
+    int nMinutes = t.nMinute - t.nLead % 60;
+    int nHours = t.nHour24 - t.nLead / 60;
+    if (nMinutes < 0) {
+        nMinutes += 60;
+        nHours -= 1;
+    }
+    // A lead that reaches back before midnight makes the alarm due from the start of the day.
+    const int nFire = nHours < 0 ? 0 : nHours * 100 + nMinutes;
+    std::string strEntry = std::to_string(nFire) + ";";
+    strEntry += tag.empty() ? '0' : tag.back();
+    strEntry += t.strSound;
+    if (tag.find("Task=") != std::string::npos)
+        strEntry += "]" + t.strProgram;
+    return strEntry;
+}
+
+std::string CPirkoEngine::ShellFailureMessage(int nResult, const std::string& strProgram) {
+    switch (nResult) {
+    case 2:
+        return "File could not be found!";
+    case 3:
+        return "Path '" + strProgram + "' is invalid!?";
+    case 8:
+        return "Sorry, system is out of memory!";
+    case 26:
+        return "Sharing violation!";
+    case 27:
+        return "Problem with file association!";
+    case 31:
+        return "File association missing!?";
+    default:
+        return {};
+    }
+}
+
+std::string CPirkoEngine::TaskFolder(const std::string& strProgram) {
+    const auto nPos = strProgram.find_last_of("/\\");
+    return nPos == std::string::npos ? std::string() : strProgram.substr(0, nPos + 1);
+}
+
+void CPirkoEngine::CheckAlarms() {
+    if (m_nAlarms == 0)
+        return;
+    const int nNowHHMM = HHMM(LocalTime(m_clock.Now()));
+    for (int i = 0; i < m_nAlarms && i < static_cast<int>(m_arrAlarms.size()); ++i) {
+        if (std::atoi(m_arrAlarms[static_cast<std::size_t>(i)].c_str()) <= nNowHHMM) {
+            FireAlarm(i);
+            m_nAlarms -= 1;
+            if (m_window.HasTrayIcon())
+                m_window.UpdateTrayTip();
+            m_arrAlarms.erase(m_arrAlarms.begin() + i);
+            return; // one alarm per tick
+        }
+    }
+}
+
+void CPirkoEngine::FireAlarm(int i) {
+    if (i < 0 || i >= static_cast<int>(m_arrAlarms.size())) {
+        m_messages.MessageBox("Strange Occurence with alarms!", EMsgIcon::Exclamation, EMsgButtons::Ok);
+        return;
+    }
+    const std::string p = m_arrAlarms[static_cast<std::size_t>(i)];
+    const auto nTask = p.find(']');
+    if (nTask != std::string::npos && m_bTasksOn) {
+        // One path, no arguments, no shell: blanks, quotes and semicolons stay part of the name.
+        const std::string strProgram = p.substr(nTask + 1);
+        const int nResult = m_shell.Execute(strProgram, TaskFolder(strProgram));
+        const std::string strMessage = ShellFailureMessage(nResult, strProgram);
+        if (!strMessage.empty())
+            m_messages.MessageBox(strMessage, EMsgIcon::Exclamation, EMsgButtons::Ok);
+    } else {
+        if (!m_bAlarmsOn)
+            return;
+        m_bInTray = false;
+        m_window.RestoreAndForeground();
+    }
+    if (!m_bAlarmsOn)
+        return;
+    const auto nSemi = p.find(';');
+    if (nSemi == std::string::npos)
+        return;
+    const std::size_t nStart = nSemi + 2;
+    std::string strName;
+    if (nStart < p.size())
+        strName = p.substr(nStart, p.find(']', nStart) - nStart);
+    const std::string strPath = SoundPath(strName);
+    const bool bRepeat = nSemi + 1 < p.size() && std::atoi(p.substr(nSemi + 1, 1).c_str()) != 0;
+    if (bRepeat) {
+        if (m_sounds.PlayLoop(strPath, true))
+            m_bLooping = true;
+    } else {
+        m_sounds.PlayAsync(strPath, true);
+    }
+}

@@ -1,0 +1,123 @@
+// The notifier's rules without widgets: the daily build of the presentation and alarm lists, the
+// presentation tick, the periodic notification, the sound queue and the alarms. The form (CPirkoView)
+// owns one and forwards its timers, spin steps and focus events; tests drive it with a fixed clock.
+#pragma once
+
+#include <ctime>
+#include <deque>
+#include <string>
+#include <vector>
+
+class CEvent;
+class CEventDocument;
+class CProfile;
+class IClock;
+class IMessageSink;
+class ISoundService;
+class IShell;
+class INotifierWindow;
+
+class CPirkoEngine {
+public:
+    enum : unsigned { CYCLE_TIMER = 1, QUEUE_TIMER = 2 };
+    enum EPatience { PATIENCE_INTERRUPTING = 0, PATIENCE_ONE_AFTER_ANOTHER = 1, PATIENCE_VERY_PATIENT = 2 };
+
+    // Reads the notifier's settings from profile (its own defaults). strProgramFolder ends in '/'.
+    CPirkoEngine(CEventDocument& doc, CProfile& profile, const IClock& clock, IMessageSink& messages,
+                 ISoundService& sounds, IShell& shell, INotifierWindow& window, std::string strProgramFolder);
+    ~CPirkoEngine();
+    CPirkoEngine(const CPirkoEngine&) = delete;
+    CPirkoEngine& operator=(const CPirkoEngine&) = delete;
+
+    // The build, run after every load of the document.
+    void OnInitialUpdate();
+    // Shows entry n (1-based) of the presentation list, or "Nothing" when it is out of range.
+    void ShowEvent(int n);
+    // Id 2 steps the sound queue; any other id is the presentation tick.
+    void OnTimer(unsigned nIdEvent);
+    // The periodic notification: window back, count sound, next time scheduled.
+    void NotifyNow();
+    // m_nNextNotify = now + m_nMinutes, as a time of day (wraps past midnight).
+    void ScheduleNextNotify();
+    void ScheduleNextNotify(int nNowHHMM);
+    // The up-down control: nDelta < 0 is the upper arrow (previous entry), > 0 the lower (next).
+    void OnDeltaPos(int nDelta);
+    // An edit control of the form took the focus: silence the alarm, hand the focus to the spin.
+    void OnEditFocus();
+    // The window goes away: timers stopped, entries and queued names dropped.
+    void OnDestroy();
+
+    void PlayCountSound(int n, bool bWait);
+    // nMode 0 interrupts any sound of ours, 1 refuses while one plays; true when it started.
+    bool PlayEventSound(const std::string& strName, int nMode);
+    void StopLoopingAlarm();
+
+    // Alarms. nNowHHMM is hours * 100 + minutes.
+    static bool IsAlarmPending(const std::string& strTimeTag, int nNowHHMM);
+    // "HHMM;<repeat><sound>[]<program>]" with the fire time less the lead, clamped to 0 before midnight.
+    static std::string MakeAlarmEntry(const CEvent& e);
+    // The numbered shell failures that have a message; "" for all others.
+    static std::string ShellFailureMessage(int nResult, const std::string& strProgram);
+    // The working folder of a task: up to and including its last '/' or '\', or "".
+    static std::string TaskFolder(const std::string& strProgram);
+    void CheckAlarms();
+    void FireAlarm(int i);
+
+    // The sounds folder: program folder + "Sounds/"; names inside it match without regard to case.
+    std::string SoundsFolder() const;
+    std::string SoundPath(const std::string& strName) const;
+
+    // Display members, pushed to the controls by INotifierWindow::UpdateData.
+    std::string m_strDateLine = "Processing...";
+    int m_nCurrent = 0;
+    std::string m_strNoteLine = "Just a moment.";
+    int m_nTotal = 0;
+
+    int m_nToday = 0;
+    bool m_bAutomated = true;
+    bool m_bAutoClosing = true;
+    bool m_bAutoMinimize = true;
+    bool m_bInBackground = false;
+    bool m_bBackgroundOnly = true;
+    int m_nCycles = 3;
+    int m_nTimerStep = 3; // seconds
+    bool m_bSound = true;
+    unsigned m_nCycleTimer = 0;
+    unsigned m_nQueueTimer = 0;
+    bool m_bPeriodicNotify = false;
+    int m_nNextNotify = 0;              // HHMM
+    bool m_bNextNotifyTomorrow = false; // m_nNextNotify lies after midnight: not due today
+    bool m_bPeriodicActive = false;
+    int m_nMinutes = 120;
+    int m_nCycle = 1;
+    bool m_bBuilt = false;
+    std::time_t m_timeTodayNoon = 0;
+    int m_nAlarms = 0;
+    bool m_bLooping = false;
+    bool m_bAlarmsOn = true;
+    bool m_bTasksOn = true;
+    int m_nPatience = PATIENCE_ONE_AFTER_ANOTHER;
+    bool m_bSoundOnce = false;
+    bool m_bInTray = false;
+    std::vector<CEvent*> m_listShown;        // points into the document; rebuilt after every load
+    std::vector<std::string> m_arrAlarms;    // alarm entries, in build order
+    std::deque<std::string> m_arrSoundQueue; // event sound names waiting to play
+
+    // Off for a dry run (zeltoctl today): the "Today" stamp is then never written.
+    bool m_bWriteSettings = true;
+
+private:
+    void AlarmStep(CEvent& e, int nNowHHMM, std::vector<CEvent*>& arrPending);
+    void QueueStep(const CEvent& e);
+    void PresentationStep();
+    void QueueTick();
+
+    CEventDocument& m_doc;
+    CProfile& m_profile;
+    const IClock& m_clock;
+    IMessageSink& m_messages;
+    ISoundService& m_sounds;
+    IShell& m_shell;
+    INotifierWindow& m_window;
+    std::string m_strProgramFolder;
+};
