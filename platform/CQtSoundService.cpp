@@ -17,8 +17,9 @@ uint16_t Le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// A sound the output never reports as ended is ended this long after its own length.
-constexpr int kGuardMarginMs = 1500;
+// A sound the output never reports as ended is ended this long after its own length. The output
+// reports the end of a short sound up to two seconds late (its buffers drain first).
+constexpr int kGuardMarginMs = 4000;
 
 } // namespace
 
