@@ -1,10 +1,13 @@
+#include "CAppInit.h"
+#include "CZeltoApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+    CAppInit::PreferX11();
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Vessamo");
-    w.show();
+    CZeltoApp theApp;
+    if (!theApp.InitInstance())
+        return 1;
     return app.exec();
 }

@@ -1,0 +1,1062 @@
+#include "CZeltoView.h"
+
+#include "CAnimationFrames.h"
+#include "CCustomPeriodCode.h"
+#include "CDataExchange.h"
+#include "CProfile.h"
+#include "CStatisticsDlg.h"
+#include "CUpDownCtrl.h"
+#include "DateCheck.h"
+#include "DateEngine.h"
+#include "IShell.h"
+#include "ISoundService.h"
+#include "IUpdateEvents.h"
+#include "ProgramFolder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+namespace {
+
+const char* const kAddCaption = "REMEMBER  IT";
+const char* const kEditCaption = "FINISH  EDITING";
+const char* const kBrowseCaption = "SEARCH...";
+const char* const kPeriods = "Periods...";
+
+QLineEdit* MakeNumberEdit(QWidget* pParent, const char* pszName, int nId, int nChars) {
+    auto* p = new QLineEdit(pParent);
+    p->setObjectName(pszName);
+    p->setProperty("controlId", nId);
+    // Digits only, as the template's number style: a pasted or emptied field still reaches the check.
+    p->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), p));
+    p->setAlignment(Qt::AlignRight);
+    const int nWidth = p->fontMetrics().horizontalAdvance(QString(nChars + 1, QChar('0'))) + 12;
+    p->setFixedWidth(nWidth);
+    return p;
+}
+
+CUpDownCtrl* MakeSpin(QWidget* pParent, const char* pszName, int nId, QLineEdit* pBuddy) {
+    auto* p = new CUpDownCtrl(pParent);
+    p->setObjectName(pszName);
+    p->setProperty("controlId", nId);
+    p->SetBuddy(pBuddy);
+    p->setFocusPolicy(Qt::NoFocus); // the attached field keeps the focus; its arrow keys step it
+    p->setFixedHeight(pBuddy->sizeHint().height());
+    return p;
+}
+
+struct tm LocalNow(const IClock& clock) {
+    const std::time_t t = clock.Now();
+    struct tm tmNow {};
+    localtime_r(&t, &tmNow);
+    return tmNow;
+}
+
+} // namespace
+
+CZeltoView::CZeltoView(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent)
+    : QWidget(pParent), m_doc(doc), m_svc(services) {
+    using namespace ZeltoKeys;
+    const CProfile& prof = m_svc.profile;
+    m_nDefaultAdvance = prof.GetProfileInt(kAdvance);
+    m_bSaveOnAdd = prof.GetProfileInt(kAutosaveAddRead);
+    m_bSaveOnDelete = prof.GetProfileInt(kAutosaveDelRead);
+    m_bSaveOnEdit = prof.GetProfileInt(kAutosaveEditRead);
+    m_bSaveSound = prof.GetProfileInt(kSaveSoundRead);
+    m_bOrdering = prof.GetProfileInt(kOrderingView);
+    m_bOpenCalendar = prof.GetProfileInt(kCalendar);
+    m_bPictures = prof.GetProfileInt(kPictures);
+    m_bMonthDayForm = prof.GetProfileInt(kMonthDayForm);
+    m_bSmartCalendar = prof.GetProfileInt(kTurbo);
+    m_bAutoDelete = prof.GetProfileInt(kAutoDelete);
+    m_nAutoDeleteDays = prof.GetProfileInt(kAutoDeletePeriod);
+    m_nMoleculeX = prof.GetProfileInt(kIconsXMolecule);
+    m_nMoleculeY = prof.GetProfileInt(kIconsYMolecule);
+
+    const struct tm tmNow = LocalNow(m_svc.clock);
+    m_nDay = tmNow.tm_mday;
+    m_nMonth = tmNow.tm_mon + 1;
+    m_nYear = tmNow.tm_year + 1900;
+    m_nAdvanceDays = m_nDefaultAdvance;
+
+    m_strHelpFolder = m_svc.strProgramFolder + ZeltoFiles::kHelpFolder;
+    m_strSoundsFolder = m_svc.strProgramFolder + ZeltoFiles::kSoundsFolder;
+
+    // The form is laid out day-first; OnInitialUpdate applies the stored order.
+    const int bMonthDay = m_bMonthDayForm;
+    m_bMonthDayForm = 0;
+    BuildForm();
+    m_bMonthDayForm = bMonthDay;
+}
+
+CZeltoView::~CZeltoView() {
+    if (m_nTimerId != 0)
+        killTimer(m_nTimerId);
+    m_svc.profile.WriteProfileInt(ZeltoKeys::kIconsXMolecule, m_nMoleculeX);
+    m_svc.profile.WriteProfileInt(ZeltoKeys::kIconsYMolecule, m_nMoleculeY);
+}
+
+void CZeltoView::BuildForm() {
+    setObjectName("zeltoView");
+    setProperty("controlId", 101);
+
+    auto* pRoot = new QHBoxLayout(this);
+    pRoot->setContentsMargins(10, 10, 10, 10);
+    pRoot->setSpacing(12);
+
+    // Left: the entry area in its frame.
+    m_pEntryFrame = new QFrame(this);
+    m_pEntryFrame->setObjectName("entryFrame");
+    m_pEntryFrame->setProperty("controlId", 1066);
+    m_pEntryFrame->setFrameShape(QFrame::StyledPanel);
+    m_pEntryFrame->setFrameShadow(QFrame::Sunken);
+    auto* pEntry = new QVBoxLayout(m_pEntryFrame);
+    pEntry->setContentsMargins(10, 8, 10, 10);
+
+    m_pDateOrder = new QLabel("Day   / Month  /  Year", m_pEntryFrame);
+    m_pDateOrder->setObjectName("dateOrderLabel");
+    m_pDateOrder->setProperty("controlId", 1055);
+    pEntry->addWidget(m_pDateOrder);
+
+    m_pDay = MakeNumberEdit(m_pEntryFrame, "dayEdit", 1002, 2);
+    m_pDaySpin = MakeSpin(m_pEntryFrame, "daySpin", 1019, m_pDay);
+    m_pMonth = MakeNumberEdit(m_pEntryFrame, "monthEdit", 1005, 2);
+    m_pMonthSpin = MakeSpin(m_pEntryFrame, "monthSpin", 1024, m_pMonth);
+    m_pYear = MakeNumberEdit(m_pEntryFrame, "yearEdit", 1004, 4);
+    m_pYearSpin = MakeSpin(m_pEntryFrame, "yearSpin", 1025, m_pYear);
+    m_pDaySpin->SetRange(1, 31);
+    m_pMonthSpin->SetRange(1, 12);
+    m_pYearSpin->SetRange(1997, 2037);
+    m_pDateRow = new QHBoxLayout;
+    m_pDateRow->setSpacing(0);
+    pEntry->addLayout(m_pDateRow);
+    PlaceDateFields();
+
+    m_pNote = new QPlainTextEdit(m_pEntryFrame);
+    m_pNote->setObjectName("noteEdit");
+    m_pNote->setProperty("controlId", 1001);
+    m_pNote->setTabChangesFocus(true); // Enter makes a new line, Tab leaves the note
+    m_pNote->setMinimumSize(280, 90);
+    pEntry->addWidget(m_pNote, 1);
+
+    auto* pNotifyRow = new QHBoxLayout;
+    m_pNotify = new QCheckBox("Notify me", m_pEntryFrame);
+    m_pNotify->setObjectName("notifyCheck");
+    m_pNotify->setProperty("controlId", 1018);
+    m_pAdvance = MakeNumberEdit(m_pEntryFrame, "advanceEdit", 1003, 2);
+    auto* pDaysLabel = new QLabel("days in advance", m_pEntryFrame);
+    pNotifyRow->addWidget(m_pNotify);
+    pNotifyRow->addSpacing(16);
+    pNotifyRow->addWidget(m_pAdvance);
+    pNotifyRow->addWidget(pDaysLabel);
+    pNotifyRow->addStretch(1);
+    pEntry->addLayout(pNotifyRow);
+
+    auto* pFrequencyBox = new QGroupBox("Frequency", m_pEntryFrame);
+    pFrequencyBox->setObjectName("frequencyGroup");
+    auto* pFreq = new QGridLayout(pFrequencyBox);
+    m_pFrequencyGroup = new QButtonGroup(this);
+    const struct {
+        const char* pszText;
+        const char* pszName;
+        int nId;
+    } arrRadios[] = {{"ONCE", "onceRadio", 1010},
+                     {"WEEKLY", "weeklyRadio", 1012},
+                     {"MONTHLY", "monthlyRadio", 1015},
+                     {"ANNUALY", "annualyRadio", 1016},
+                     {"OTHER", "otherRadio", 1109}};
+    for (int i = 0; i < 5; ++i) {
+        auto* p = new QRadioButton(arrRadios[i].pszText, pFrequencyBox);
+        p->setObjectName(arrRadios[i].pszName);
+        p->setProperty("controlId", arrRadios[i].nId);
+        m_pFrequencyGroup->addButton(p, i);
+        m_arrFrequency.append(p);
+        pFreq->addWidget(p, i / 3, i % 3);
+    }
+    m_pPeriodicity = new QLabel(kPeriods, pFrequencyBox);
+    m_pPeriodicity->setObjectName("periodicityLabel");
+    m_pPeriodicity->setProperty("controlId", 1112);
+    m_pPeriodicity->setAlignment(Qt::AlignCenter);
+    m_pPeriodicity->setFrameShape(QFrame::Panel);
+    m_pPeriodicity->setFrameShadow(QFrame::Sunken);
+    m_pPeriodicity->setMinimumWidth(100);
+    pFreq->addWidget(m_pPeriodicity, 1, 2);
+    pEntry->addWidget(pFrequencyBox);
+
+    m_pAction = new QPushButton(kAddCaption, m_pEntryFrame);
+    m_pAction->setObjectName("rememberButton");
+    m_pAction->setProperty("controlId", 1020);
+    m_pAction->setDefault(true);
+    m_pAction->setMinimumHeight(40);
+    QFont fontAction = m_pAction->font();
+    fontAction.setBold(true);
+    fontAction.setPointSizeF(fontAction.pointSizeF() * 1.2);
+    m_pAction->setFont(fontAction);
+    pEntry->addWidget(m_pAction);
+    pRoot->addWidget(m_pEntryFrame, 1);
+
+    // Right: list buttons, position and browse spinner, the animation, the pictures.
+    auto* pSide = new QVBoxLayout;
+    m_pPeriodicButton = new QPushButton("Periodic Events", this);
+    m_pPeriodicButton->setObjectName("periodicButton");
+    m_pPeriodicButton->setProperty("controlId", 1022);
+    m_pOneTimeButton = new QPushButton("One-Time Events", this);
+    m_pOneTimeButton->setObjectName("oneTimeButton");
+    m_pOneTimeButton->setProperty("controlId", 1021);
+    for (QPushButton* p : {m_pPeriodicButton, m_pOneTimeButton}) {
+        p->setAutoDefault(true); // Enter on a focused list button presses it
+        pSide->addWidget(p);
+    }
+    auto* pBrowseRow = new QHBoxLayout;
+    m_pPositionEdit = new QLineEdit(this);
+    m_pPositionEdit->setObjectName("positionEdit");
+    m_pPositionEdit->setProperty("controlId", 1023);
+    m_pPositionEdit->setReadOnly(true);
+    m_pPositionEdit->setAlignment(Qt::AlignCenter);
+    m_pPositionEdit->setFixedWidth(m_pPositionEdit->fontMetrics().horizontalAdvance("0000") + 16);
+    m_pBrowse = new CUpDownCtrl(this);
+    m_pBrowse->setObjectName("browseSpin");
+    m_pBrowse->setProperty("controlId", 1006);
+    m_pBrowse->setFixedHeight(m_pPositionEdit->sizeHint().height() + 8);
+    m_pBrowse->setFixedWidth(22);
+    m_pBrowse->setToolTip("Previous (up) and next (down) event");
+    pBrowseRow->addStretch(1);
+    pBrowseRow->addWidget(m_pPositionEdit);
+    pBrowseRow->addWidget(m_pBrowse);
+    pBrowseRow->addStretch(1);
+    pSide->addLayout(pBrowseRow);
+
+    m_pAnimation = new QLabel(this);
+    m_pAnimation->setObjectName("animationIcon");
+    m_pAnimation->setProperty("controlId", 1042);
+    m_pAnimation->setAlignment(Qt::AlignCenter);
+    m_pAnimation->setPixmap(CAnimationFrames::Frame(177));
+    m_pAnimation->setFixedSize(CAnimationFrames::nSize + 8, CAnimationFrames::nSize + 8);
+    pSide->addWidget(m_pAnimation, 0, Qt::AlignHCenter);
+
+    m_pPictureArea = new QWidget(this);
+    m_pPictureArea->setObjectName("pictureArea");
+    pSide->addWidget(m_pPictureArea, 1);
+    pRoot->addLayout(pSide);
+
+    // Handlers.
+    connect(m_pAction, &QPushButton::clicked, this, &CZeltoView::OnAction);
+    connect(m_pOneTimeButton, &QPushButton::clicked, this, &CZeltoView::OnOneTimeEvents);
+    connect(m_pPeriodicButton, &QPushButton::clicked, this, &CZeltoView::OnPeriodicEvents);
+    connect(m_pBrowse, &CUpDownCtrl::deltaPos, this, &CZeltoView::OnBrowseDelta);
+    connect(m_pFrequencyGroup, &QButtonGroup::idClicked, this, &CZeltoView::OnFrequencyClicked);
+    connect(m_pNotify, &QCheckBox::clicked, this, &CZeltoView::OnNotifyClicked);
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{m_pNote, m_pDay, m_pMonth, m_pYear, m_pAdvance, m_pPositionEdit})
+        p->installEventFilter(this);
+
+    setTabOrder(m_pDay, m_pMonth);
+    setTabOrder(m_pMonth, m_pYear);
+    setTabOrder(m_pYear, m_pNote);
+    setTabOrder(m_pNote, m_pNotify);
+    setTabOrder(m_pNotify, m_pAdvance);
+    setTabOrder(m_pAdvance, m_arrFrequency[0]);
+    setTabOrder(m_arrFrequency[0], m_pAction);
+    setTabOrder(m_pAction, m_pPeriodicButton);
+    setTabOrder(m_pPeriodicButton, m_pOneTimeButton);
+    setTabOrder(m_pOneTimeButton, m_pBrowse);
+}
+
+void CZeltoView::PlaceDateFields() {
+    while (m_pDateRow->count() > 0)
+        delete m_pDateRow->takeAt(0);
+    QWidget* arrOrder[4] = {m_pDay, m_pDaySpin, m_pMonth, m_pMonthSpin};
+    if (m_bMonthDayForm) {
+        std::swap(arrOrder[0], arrOrder[2]);
+        std::swap(arrOrder[1], arrOrder[3]);
+    }
+    m_pDateRow->addWidget(arrOrder[0]);
+    m_pDateRow->addWidget(arrOrder[1]);
+    m_pDateRow->addSpacing(10);
+    m_pDateRow->addWidget(arrOrder[2]);
+    m_pDateRow->addWidget(arrOrder[3]);
+    m_pDateRow->addSpacing(10);
+    m_pDateRow->addWidget(m_pYear);
+    m_pDateRow->addWidget(m_pYearSpin);
+    m_pDateRow->addStretch(1);
+    // Tab follows what the eye sees.
+    setTabOrder(arrOrder[0], arrOrder[2]);
+    setTabOrder(arrOrder[2], m_pYear);
+}
+
+// ---- Data exchange -------------------------------------------------------------------------------
+
+bool CZeltoView::UpdateData(bool bSaveAndValidate) {
+    CDataExchange dx(m_svc.sink, bSaveAndValidate);
+    if (bSaveAndValidate) {
+        m_strNote = m_pNote->toPlainText().toStdString();
+    } else {
+        m_pNote->setPlainText(QString::fromStdString(m_strNote));
+    }
+    dx.DDX_Text(m_pDay, m_nDay);
+    dx.DDV_MinMaxInt(m_nDay, 1, 31);
+    dx.DDX_Text(m_pMonth, m_nMonth);
+    dx.DDV_MinMaxInt(m_nMonth, 1, 12);
+    dx.DDX_Text(m_pYear, m_nYear);
+    dx.DDV_MinMaxInt(m_nYear, 1997, 2037);
+    dx.DDX_Text(m_pPositionEdit, m_nPosition);
+    dx.DDV_MinMaxInt(m_nPosition, 0, 700);
+    dx.DDX_Text(m_pAdvance, m_nAdvanceDays);
+    dx.DDV_MinMaxInt(m_nAdvanceDays, 0, 99);
+    dx.DDX_Check(m_pNotify, m_bNotify);
+    dx.DDX_Radio(m_arrFrequency, m_nFrequency);
+    if (!bSaveAndValidate)
+        UpdatePeriodicityColour();
+    return dx.Ok();
+}
+
+// ---- Start-up ------------------------------------------------------------------------------------
+
+void CZeltoView::OnInitialUpdate() {
+    UpdateData(false);
+    if (m_bAutoDelete)
+        PurgeOldEvents(m_doc.m_arrOneTime, m_nAutoDeleteDays, m_svc.clock);
+    if (m_bOrdering) {
+        OrderOneTime();
+        UpdateAndOrderPeriodic();
+    } else {
+        UpdatePeriodic();
+    }
+    // Spinner ranges were given when the form was built (day 1..31, month 1..12, year 1997..2037).
+    if (m_bMonthDayForm) {
+        m_bMonthDayForm = 0;
+        OnMonthDayForm();
+    }
+    m_nList = LIST_NONE;
+    m_nPosition = 1;
+    m_nTodayCount = CountToday();
+    if (m_nTimerId == 0)
+        m_nTimerId = startTimer(250);
+    m_nCustomPeriod = 0;
+    NewEventForm();
+    m_pPeriodicity->setText(kPeriods);
+    RefreshModeText();
+}
+
+// ---- The form's own rules -------------------------------------------------------------------------
+
+void CZeltoView::NewEventForm() {
+    const struct tm tmNow = LocalNow(m_svc.clock);
+    m_nDay = tmNow.tm_mday;
+    m_nMonth = tmNow.tm_mon + 1;
+    m_nYear = tmNow.tm_year + 1900;
+    m_strNote.clear();
+    m_nFrequency = FREQ_ONCE;
+    m_bNotify = 1;
+    m_nAdvanceDays = m_nDefaultAdvance;
+    m_strTimeTag.clear();
+    m_strWaveTag.clear();
+    m_nCustomPeriod = 0;
+    UpdateData(false);
+    RefreshTimeText();
+    RefreshSoundText();
+    m_bAddMode = 1;
+    m_bEditMode = 0;
+    SetActionCaption(kAddCaption);
+    m_pPeriodicity->setText(kPeriods);
+    SetDateSpinnersEnabled(true);
+    UnlockFrequency();
+    ApplyModeLook();
+    m_pDay->setFocus(Qt::OtherFocusReason);
+    emit commandUiChanged();
+}
+
+void CZeltoView::SetDateSpinnersEnabled(bool bEnable) {
+    m_pDaySpin->setEnabled(bEnable);
+    m_pMonthSpin->setEnabled(bEnable);
+    m_pYearSpin->setEnabled(bEnable);
+}
+
+void CZeltoView::SetActionCaption(const char* pszCaption) {
+    m_pAction->setText(pszCaption);
+}
+
+void CZeltoView::ApplyModeLook() {
+    // Outside add and edit the fields only show: an arrow pointer and no typing (the focus rule
+    // moves the focus away, read-only keeps a mouse click from placing a caret).
+    const bool bEntry = m_bAddMode || m_bEditMode;
+    for (QLineEdit* p : {m_pDay, m_pMonth, m_pYear, m_pAdvance}) {
+        p->setReadOnly(!bEntry);
+        if (bEntry)
+            p->unsetCursor();
+        else
+            p->setCursor(Qt::ArrowCursor);
+    }
+    m_pNote->setReadOnly(!bEntry);
+    if (bEntry)
+        m_pNote->viewport()->unsetCursor();
+    else
+        m_pNote->viewport()->setCursor(Qt::ArrowCursor);
+    if (bEntry)
+        unsetCursor();
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void CZeltoView::LockFrequency(int nFrequency) {
+    for (int i = 0; i < m_arrFrequency.size(); ++i)
+        m_arrFrequency[i]->setEnabled(i == nFrequency);
+    if (nFrequency >= 0 && nFrequency < m_arrFrequency.size())
+        m_arrFrequency[nFrequency]->setChecked(true);
+    UpdatePeriodicityColour();
+}
+
+void CZeltoView::UnlockFrequency() {
+    for (QAbstractButton* p : m_arrFrequency)
+        p->setEnabled(true);
+}
+
+void CZeltoView::OnFrequencyClicked(int nId) {
+    if (!m_bAddMode && !m_bEditMode)
+        return;
+    if (nId == FREQ_OTHER) {
+        UpdatePeriodicityColour();
+        emit otherFrequencyClicked();
+        return;
+    }
+    m_pPeriodicity->setText(m_nCustomPeriod != 0
+                                ? QString::fromStdString(CCustomPeriodCode::Describe(m_nCustomPeriod))
+                                : QString(kPeriods));
+    UpdatePeriodicityColour();
+}
+
+void CZeltoView::OnNotifyClicked() {
+    if (!m_bAddMode && !m_bEditMode)
+        m_pNotify->setChecked(m_bNotify != 0);
+}
+
+void CZeltoView::UpdatePeriodicityColour() {
+    const bool bYellow = m_arrFrequency[FREQ_OTHER]->isChecked() && m_nCustomPeriod == 0;
+    m_pPeriodicity->setProperty("warning", bYellow);
+    m_pPeriodicity->setAutoFillBackground(bYellow);
+    QPalette pal = m_pPeriodicity->palette();
+    if (bYellow) {
+        pal.setColor(QPalette::Window, QColor(255, 255, 0));
+        pal.setColor(QPalette::WindowText, Qt::black);
+    } else {
+        pal = QPalette();
+    }
+    m_pPeriodicity->setPalette(pal);
+}
+
+void CZeltoView::RefreshPeriodicityLabel() {
+    m_pPeriodicity->setText(m_nCustomPeriod != 0
+                                ? QString::fromStdString(CCustomPeriodCode::Describe(m_nCustomPeriod))
+                                : QString(kPeriods));
+    UpdatePeriodicityColour();
+}
+
+bool CZeltoView::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::FocusIn) {
+        if (pWatched == m_pPositionEdit) {
+            m_pBrowse->setFocus(Qt::OtherFocusReason);
+        } else if (pWatched == m_pDay) {
+            if (!m_bEditMode) {
+                if (m_bOpenCalendar) {
+                    m_bOpenCalendar = 0;
+                    if (!m_bCalendarShown)
+                        emit calendarOpenRequested();
+                } else if (!m_bAddMode) {
+                    m_pBrowse->setFocus(Qt::OtherFocusReason);
+                }
+            }
+        } else if (!m_bAddMode && !m_bEditMode) {
+            m_pBrowse->setFocus(Qt::OtherFocusReason);
+        }
+    } else if (pEvent->type() == QEvent::KeyPress) {
+        // The date spinners' arrow keys work from their fields.
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        CUpDownCtrl* pSpin = pWatched == m_pDay     ? m_pDaySpin
+                             : pWatched == m_pMonth ? m_pMonthSpin
+                             : pWatched == m_pYear  ? m_pYearSpin
+                                                    : nullptr;
+        if (pSpin && pSpin->isEnabled() && (pKey->key() == Qt::Key_Up || pKey->key() == Qt::Key_Down)) {
+            pSpin->Step(pKey->key() == Qt::Key_Up ? -1 : +1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CZeltoView::keyPressEvent(QKeyEvent* pEvent) {
+    // Enter anywhere but in the note presses the default button.
+    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
+        if (m_pAction->isEnabled())
+            OnAction();
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
+}
+
+// ---- Add, edit ----------------------------------------------------------------------------------
+
+void CZeltoView::OnAction() {
+    if (m_bSearchMode) {
+        emit searchExitRequested();
+    } else if (!m_bAddMode && !m_bEditMode) {
+        emit searchRequested();
+    } else if (m_bEditMode) {
+        OnFinishEditing();
+    } else {
+        OnAdd();
+    }
+}
+
+bool CZeltoView::CheckDateWithMessages() {
+    switch (CheckDate(m_nDay, m_nMonth, m_nYear, m_nFrequency, m_nCustomPeriod)) {
+    case EDateCheck::Refused:
+        m_svc.sink.MessageBox("Please reconsider the date!", EMsgIcon::Stop);
+        return false;
+    case EDateCheck::Warning:
+        m_svc.sink.MessageBox(
+            "WARNING: Some months do not have the specified day\nand notifications might be skipped!",
+            EMsgIcon::Exclamation);
+        return true;
+    case EDateCheck::Accepted:
+        break;
+    }
+    return true;
+}
+
+std::unique_ptr<CEvent> CZeltoView::MakeEvent() const {
+    return std::make_unique<CEvent>(m_nYear, m_nMonth, m_nDay, m_nAdvanceDays, m_strNote, m_nFrequency,
+                                    m_bNotify != 0, m_strTimeTag, m_strWaveTag, m_nCustomPeriod);
+}
+
+void CZeltoView::OnAdd() {
+    if (!UpdateData(true))
+        return;
+    if (!CheckDateWithMessages())
+        return;
+    if (m_strNote.empty()) {
+        m_svc.sink.MessageBox("Note is missing!", EMsgIcon::Information);
+        return;
+    }
+    if (m_nFrequency == FREQ_OTHER && m_nCustomPeriod == 0) {
+        m_svc.sink.MessageBox("Please specify the custom periodicity!", EMsgIcon::Information);
+        return;
+    }
+    if (m_nFrequency != FREQ_OTHER)
+        m_nCustomPeriod = 0;
+    m_bModified = 1;
+    auto pEvent = MakeEvent();
+    m_bTellNotifier = IsDue(*pEvent);
+    const bool bPeriodic = m_nFrequency != FREQ_ONCE;
+    EventList& list = bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime;
+    list.push_back(std::move(pEvent));
+    m_nList = bPeriodic ? LIST_PERIODIC : LIST_ONETIME;
+    m_nPosition = static_cast<int>(list.size()) + 1;
+    if (m_bSaveOnAdd)
+        Save();
+    UpdatePeriodic();
+    if (m_bOrdering) {
+        if (bPeriodic)
+            UpdateAndOrderPeriodic();
+        else
+            OrderOneTime();
+    }
+    NewEventForm();
+    RefreshModeText();
+    if (m_bCalendarShown)
+        emit calendarRefillRequested();
+}
+
+bool CZeltoView::CanEditActive() const {
+    return m_nList != LIST_NONE && !m_bAddMode && !m_bEditMode && !m_bSearchMode;
+}
+
+void CZeltoView::OnEditActive() {
+    if (!CanEditActive())
+        return;
+    m_bEditMode = 1;
+    SetActionCaption(kEditCaption);
+    SetDateSpinnersEnabled(true);
+    UnlockFrequency();
+    if (m_nFrequency != FREQ_OTHER)
+        m_pPeriodicity->setText(kPeriods);
+    ApplyModeLook();
+    RefreshModeText();
+}
+
+void CZeltoView::OnFinishEditing() {
+    // The event as it stood when editing began decides too: a notice it gave must be withdrawn.
+    const bool bWasDue = IsDue(*MakeEvent());
+    if (!UpdateData(true))
+        return;
+    if (!CheckDateWithMessages())
+        return;
+    if (m_nFrequency == FREQ_OTHER && m_nCustomPeriod == 0) {
+        m_svc.sink.MessageBox("Please specify the custom periodicity!", EMsgIcon::Information);
+        return;
+    }
+    if (m_nFrequency != FREQ_OTHER)
+        m_nCustomPeriod = 0;
+    SetDateSpinnersEnabled(false);
+    LockFrequency(m_nFrequency);
+    m_bModified = 1;
+    auto pEvent = MakeEvent();
+    m_bTellNotifier = IsDue(*pEvent);
+
+    EventList& current = CurrentList();
+    const size_t nIndex = static_cast<size_t>(m_nPosition - 1);
+    const bool bPeriodic = m_nFrequency != FREQ_ONCE;
+    int nShowList = -1; // the list whose first event is shown after a move
+    if (nIndex >= current.size()) {
+        // Nothing stands at the position (cannot happen through the form); keep the event all the same.
+        (bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime).push_back(std::move(pEvent));
+        nShowList = bPeriodic ? LIST_PERIODIC : LIST_ONETIME;
+    } else if (bPeriodic == (m_nList == LIST_PERIODIC)) {
+        current[nIndex] = std::move(pEvent);
+    } else {
+        EventList& target = bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime;
+        target.push_back(std::move(pEvent));
+        current.erase(current.begin() + static_cast<std::ptrdiff_t>(nIndex));
+        nShowList = bPeriodic ? LIST_PERIODIC : LIST_ONETIME;
+    }
+    if (nShowList >= 0) {
+        m_bEditMode = 0;
+        ShowListFirst(nShowList);
+    }
+    if (bWasDue)
+        m_bTellNotifier = 1;
+    if (m_bSaveOnEdit)
+        Save();
+    m_pAction->setFocus(Qt::OtherFocusReason);
+    m_bEditMode = 0;
+    ApplyModeLook();
+    RefreshModeText();
+    UpdatePeriodic();
+    if (m_bOrdering) {
+        if (m_nList == LIST_PERIODIC)
+            UpdateAndOrderPeriodic();
+        else
+            OrderOneTime();
+        ShowListFirst(m_nList);
+    } else {
+        SetActionCaption(kBrowseCaption);
+    }
+    if (m_bCalendarShown)
+        emit calendarRefillRequested();
+    emit commandUiChanged();
+}
+
+// ---- Lists and browsing ---------------------------------------------------------------------------
+
+EventList& CZeltoView::CurrentList() {
+    return m_nList == LIST_ONETIME ? m_doc.m_arrOneTime : m_doc.m_arrPeriodic;
+}
+
+CEvent* CZeltoView::ShownEvent() {
+    if (m_nList == LIST_NONE || m_bAddMode || m_bSearchMode)
+        return nullptr;
+    EventList& list = CurrentList();
+    if (m_nPosition < 1 || m_nPosition > static_cast<int>(list.size()))
+        return nullptr;
+    return list[static_cast<size_t>(m_nPosition - 1)].get();
+}
+
+void CZeltoView::CopyToForm(const CEvent& event) {
+    m_nYear = event.m_nYear;
+    m_nMonth = event.m_nMonth;
+    m_nDay = event.m_nDay;
+    m_nAdvanceDays = event.m_nAdvanceDays;
+    m_strNote = event.m_strNote;
+    m_strTimeTag = event.m_strTimeTag;
+    m_strWaveTag = event.m_strWaveTag;
+    m_nFrequency = event.m_nFrequency;
+    m_nCustomPeriod = event.m_nCustomPeriod;
+    m_bNotify = event.m_bNotify ? 1 : 0;
+}
+
+void CZeltoView::ShowEvent(int nPosition) {
+    EventList& list = CurrentList();
+    if (nPosition < 1 || nPosition > static_cast<int>(list.size()))
+        return;
+    CopyToForm(*list[static_cast<size_t>(nPosition - 1)]);
+    LockFrequency(m_nFrequency);
+    UpdateData(false);
+    RefreshTimeText();
+    RefreshSoundText();
+    m_pPeriodicity->setText(m_nCustomPeriod != 0
+                                ? QString::fromStdString(CCustomPeriodCode::Describe(m_nCustomPeriod))
+                                : QString());
+    UpdatePeriodicityColour();
+    m_pAction->setFocus(Qt::OtherFocusReason);
+}
+
+void CZeltoView::ShowListFirst(int nList) {
+    m_nPosition = 1;
+    SetDateSpinnersEnabled(false);
+    m_nList = nList;
+    if (nList == LIST_ONETIME) {
+        CopyToForm(*m_doc.m_arrOneTime.front());
+        m_nFrequency = FREQ_ONCE;
+        m_nCustomPeriod = 0;
+        LockFrequency(FREQ_ONCE);
+        UpdateData(false);
+        m_pPeriodicity->setText(QString());
+    } else {
+        CopyToForm(*m_doc.m_arrPeriodic.front());
+        LockFrequency(m_nFrequency);
+        UpdateData(false);
+        RefreshPeriodicityLabel();
+    }
+    m_bAddMode = 0;
+    SetActionCaption(kBrowseCaption);
+    m_bEditMode = 0;
+    ApplyModeLook();
+    RefreshModeText();
+    RefreshTimeText();
+    RefreshSoundText();
+    UpdatePeriodicityColour();
+    emit commandUiChanged();
+}
+
+void CZeltoView::OnOneTimeEvents() {
+    if (m_bEditMode || m_bSearchMode)
+        return;
+    if (m_doc.m_arrOneTime.empty()) {
+        m_svc.sink.MessageBox("No 'One Time Events' present.", EMsgIcon::Information);
+        return;
+    }
+    ShowListFirst(LIST_ONETIME);
+}
+
+void CZeltoView::OnPeriodicEvents() {
+    if (m_bEditMode || m_bSearchMode)
+        return;
+    if (m_doc.m_arrPeriodic.empty()) {
+        m_svc.sink.MessageBox("No 'Periodic Events' present.", EMsgIcon::Information);
+        return;
+    }
+    ShowListFirst(LIST_PERIODIC);
+}
+
+void CZeltoView::OnBrowseDelta(int nDelta) {
+    if (nDelta < 0)
+        OnPrevious();
+    else if (nDelta > 0)
+        OnNext();
+}
+
+void CZeltoView::OnPrevious() {
+    if (m_nList == LIST_NONE) {
+        m_svc.sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.",
+                              EMsgIcon::Information);
+        return;
+    }
+    if (m_bEditMode)
+        return;
+    if (m_bSearchMode) {
+        emit searchStep(-1);
+        return;
+    }
+    const int nCount = static_cast<int>(CurrentList().size());
+    if (nCount == 0) {
+        m_pAction->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_nPosition > nCount) {
+        m_bAddMode = 0;
+        SetActionCaption(kBrowseCaption);
+        SetDateSpinnersEnabled(false);
+        // Leaving add mode at the end of the list: the previous event is the list's last one.
+        m_nPosition = nCount + 1;
+    }
+    if (m_nPosition > 1) {
+        --m_nPosition;
+        ShowEvent(m_nPosition);
+        m_bEditMode = 0;
+        ApplyModeLook();
+        RefreshModeText();
+    } else {
+        m_pAction->setFocus(Qt::OtherFocusReason);
+        RefreshModeText();
+    }
+    emit commandUiChanged();
+}
+
+void CZeltoView::OnNext() {
+    if (m_nList == LIST_NONE) {
+        m_svc.sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.",
+                              EMsgIcon::Information);
+        return;
+    }
+    if (m_bEditMode)
+        return;
+    if (m_bSearchMode) {
+        emit searchStep(+1);
+        return;
+    }
+    const int nCount = static_cast<int>(CurrentList().size());
+    if (nCount == 0 || m_nPosition >= nCount) {
+        m_pAction->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ++m_nPosition;
+    ShowEvent(m_nPosition);
+    m_bEditMode = 0;
+    RefreshModeText();
+}
+
+void CZeltoView::OnNewEvent() {
+    if (m_bSearchMode || m_bEditMode)
+        return;
+    m_nPosition = m_nList == LIST_NONE ? 1 : static_cast<int>(CurrentList().size()) + 1;
+    NewEventForm();
+    RefreshModeText();
+}
+
+bool CZeltoView::CanDeleteActive() const {
+    return m_nList != LIST_NONE && !m_bAddMode && !m_bEditMode && !m_bSearchMode;
+}
+
+void CZeltoView::OnDeleteActive() {
+    if (m_bAddMode || m_bEditMode)
+        return;
+    m_bModified = 1;
+    EventList& list = CurrentList();
+    const int nCount = static_cast<int>(list.size());
+    if (m_nList != LIST_NONE && m_nPosition >= 1 && m_nPosition <= nCount) {
+        const auto it = list.begin() + (m_nPosition - 1);
+        m_bTellNotifier = IsDue(**it);
+        list.erase(it);
+        if (m_nPosition <= static_cast<int>(list.size())) {
+            ShowEvent(m_nPosition);
+            RefreshModeText();
+        } else if (list.empty()) {
+            m_nPosition = 1;
+            NewEventForm();
+            RefreshModeText();
+        } else {
+            ShowListFirst(m_nList);
+        }
+    }
+    if (m_bCalendarShown)
+        emit calendarRefillRequested();
+    if (m_bSaveOnDelete)
+        Save();
+    emit commandUiChanged();
+}
+
+void CZeltoView::ShowFirstOnDate(int nYear, int nMonth, int nDay) {
+    if (m_bEditMode || m_bSearchMode)
+        return;
+    for (int nList : {LIST_ONETIME, LIST_PERIODIC}) {
+        EventList& list = nList == LIST_ONETIME ? m_doc.m_arrOneTime : m_doc.m_arrPeriodic;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const CEvent& e = *list[i];
+            if (e.m_nYear == nYear && e.m_nMonth == nMonth && e.m_nDay == nDay) {
+                m_nList = nList;
+                m_bAddMode = 0;
+                SetActionCaption(kBrowseCaption);
+                SetDateSpinnersEnabled(false);
+                m_nPosition = static_cast<int>(i) + 1;
+                ShowEvent(m_nPosition);
+                ApplyModeLook();
+                RefreshModeText();
+                emit commandUiChanged();
+                return;
+            }
+        }
+    }
+}
+
+void CZeltoView::OrderOneTime() {
+    SortEventsByDate(m_doc.m_arrOneTime);
+}
+
+void CZeltoView::UpdatePeriodic() {
+    UpdatePeriodicDates(m_doc.m_arrPeriodic, m_svc.clock, m_svc.sink, EUpdateVariant::Manager);
+}
+
+void CZeltoView::UpdateAndOrderPeriodic() {
+    UpdatePeriodic();
+    SortEventsByDate(m_doc.m_arrPeriodic);
+}
+
+int CZeltoView::CountToday() const {
+    return ::CountToday(m_doc.m_arrOneTime, m_doc.m_arrPeriodic, m_svc.clock.Now());
+}
+
+bool CZeltoView::IsDue(const CEvent& event) const {
+    return IsDueToday(event, m_svc.clock.Now());
+}
+
+// ---- Status texts -------------------------------------------------------------------------------
+
+void CZeltoView::SetModeText(const QString& str) {
+    m_strModeText = str;
+    emit modeTextChanged(str);
+    emit commandUiChanged();
+}
+
+void CZeltoView::RefreshModeText() {
+    if (m_nList == LIST_NONE)
+        SetModeText(QString("   %1 - TODAY").arg(m_nTodayCount));
+    else if (m_bAddMode)
+        SetModeText("  ADD  MODE");
+    else if (m_bSearchMode)
+        SetModeText(QString("SEARCH - %1").arg(m_nHitCount));
+    else if (m_bEditMode)
+        SetModeText("  EDIT  MODE");
+    else if (m_nList == LIST_PERIODIC)
+        SetModeText("   PERIODIC");
+    else
+        SetModeText("   ONE TIME");
+}
+
+void CZeltoView::RefreshTimeText() {
+    QString str;
+    const std::string& tag = m_strTimeTag;
+    if (tag.empty()) {
+        str = " ALL  DAY";
+    } else {
+        // Fixed layout: hh:mm at 6..10, AM/PM at 11..12, "-" at 17 for an active alarm. A short
+        // (damaged) tag shows what it has.
+        std::string strTime = tag.size() > 6 ? tag.substr(6, 5) : std::string();
+        if (!strTime.empty() && strTime[0] == '0')
+            strTime.erase(0, 1);
+        const bool bAm = tag.size() >= 13 && tag.compare(11, 2, "AM") == 0;
+        strTime += bAm ? " AM" : " PM";
+        std::string strLead = "  ";
+        if (tag.size() > 17 && tag[17] == '-')
+            strLead = tag.find("Task=") != std::string::npos ? "> " : "* ";
+        str = QString::fromStdString(strLead + strTime);
+    }
+    m_strTimeText = str;
+    emit timeTextChanged(str);
+}
+
+void CZeltoView::RefreshSoundText() {
+    m_strSoundText = m_strWaveTag.empty() ? "  NONE" : " SOUND";
+    emit soundTextChanged(m_strSoundText);
+}
+
+// ---- Tags from the dialogs ----------------------------------------------------------------------
+
+void CZeltoView::MarkStoredChange(const CEvent& event) {
+    m_bModified = 1;
+    if (IsDue(event))
+        m_bTellNotifier = 1;
+}
+
+void CZeltoView::ApplyTimeTag(const std::string& strTag) {
+    m_strTimeTag = strTag;
+    if (!m_bAddMode && !m_bEditMode)
+        if (CEvent* p = ShownEvent()) {
+            p->m_strTimeTag = strTag;
+            MarkStoredChange(*p);
+        }
+    RefreshTimeText();
+}
+
+void CZeltoView::ApplyWaveTag(const std::string& strTag) {
+    m_strWaveTag = strTag;
+    if (!m_bAddMode && !m_bEditMode)
+        if (CEvent* p = ShownEvent()) {
+            p->m_strWaveTag = strTag;
+            MarkStoredChange(*p);
+        }
+    RefreshSoundText();
+}
+
+void CZeltoView::ApplyCustomPeriod(int nCode) {
+    m_nCustomPeriod = nCode;
+    if (!m_bAddMode && !m_bEditMode)
+        if (CEvent* p = ShownEvent()) {
+            p->m_nCustomPeriod = nCode;
+            MarkStoredChange(*p);
+        }
+    RefreshPeriodicityLabel();
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+void CZeltoView::Save() {
+    // A failed write has shown its own message; the old file is still whole.
+    m_doc.OnSaveDocument(m_doc.GetPathName(), m_svc.sink);
+    m_bModified = 0;
+    if (m_bSaveSound)
+        m_svc.sound.PlayAsync(ResolveInFolder(m_strSoundsFolder, "Saved.wav"), true);
+    if (m_bTellNotifier) {
+        m_svc.bus.Broadcast();
+        m_bTellNotifier = 0;
+    }
+}
+
+void CZeltoView::OnFileSave() {
+    Save();
+    m_bModified = 0;
+}
+
+// ---- Other commands -----------------------------------------------------------------------------
+
+void CZeltoView::OnStatistics() {
+    m_nTodayCount = CountToday();
+    CStatisticsDlg dlg(this);
+    dlg.m_nToday = m_nTodayCount;
+    dlg.m_nPeriodic = static_cast<int>(m_doc.m_arrPeriodic.size());
+    dlg.m_nOneTime = static_cast<int>(m_doc.m_arrOneTime.size());
+    dlg.exec();
+}
+
+void CZeltoView::OnSmartCalendar() {
+    m_bSmartCalendar = m_bSmartCalendar ? 0 : 1;
+    emit smartCalendarChanged(m_bSmartCalendar != 0);
+    m_svc.profile.WriteProfileInt(ZeltoKeys::kTurbo, m_bSmartCalendar);
+    emit commandUiChanged();
+}
+
+void CZeltoView::OnMonthDayForm() {
+    m_bMonthDayForm = m_bMonthDayForm ? 0 : 1;
+    PlaceDateFields();
+    m_pDateOrder->setText(m_bMonthDayForm ? "Month  / Day   /  Year" : "Day   / Month  /  Year");
+    m_svc.profile.WriteProfileInt(ZeltoKeys::kMonthDayForm, m_bMonthDayForm);
+    emit commandUiChanged();
+}
+
+void CZeltoView::OnZeltoMe() {
+    // The notifier lies beside this executable; a failure to start it is not reported.
+    m_svc.shell.StartDetached(m_svc.strExeFolder + "pirko");
+}
+
+void CZeltoView::OnTimer() {
+    static constexpr int arrFrames[7] = {0, 178, 179, 180, 181, 182, 177};
+    int nFrame = arrFrames[m_nAnimStep];
+    if (m_bModified && m_nAnimStep == 2)
+        nFrame = 183;
+    else if (m_bModified && m_nAnimStep == 5)
+        nFrame = 184;
+    m_nShownFrame = nFrame;
+    m_pAnimation->setPixmap(CAnimationFrames::Frame(nFrame));
+    m_nAnimStep = m_nAnimStep == 6 ? 1 : m_nAnimStep + 1;
+}
+
+void CZeltoView::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() == m_nTimerId)
+        OnTimer();
+    else
+        QWidget::timerEvent(pEvent);
+}
