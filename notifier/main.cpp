@@ -1,10 +1,13 @@
+#include "CAppInit.h"
+#include "CPirkoApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+    CAppInit::PreferX11();
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Zelto Me");
-    w.show();
-    return app.exec();
+    CPirkoApp pirko;
+    if (!pirko.InitInstance())
+        return 1;
+    return QApplication::exec();
 }

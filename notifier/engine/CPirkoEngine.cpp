@@ -387,6 +387,7 @@ void CPirkoEngine::OnDestroy() {
     if (m_nQueueTimer != 0)
         m_window.KillTimer(m_nQueueTimer);
     m_nCycleTimer = m_nQueueTimer = 0;
+    m_listShown.clear(); // the document is emptied next
     m_arrAlarms.clear();
     m_arrSoundQueue.clear();
 }

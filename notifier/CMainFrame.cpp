@@ -1,0 +1,248 @@
+#include "CMainFrame.h"
+
+#include "CEventDocument.h"
+#include "CPirkoView.h"
+#include "CProfile.h"
+#include "CStartup.h"
+#include "CWindowPlacement.h"
+#include "IMessageSink.h"
+#include "IScreenSaver.h"
+#include "IShell.h"
+#include "ITrayIcon.h"
+#include "SettingsKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include <cstdio>
+#include <utility>
+
+CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
+    : QMainWindow(pParent), m_ctx(std::move(context)), m_pView(nullptr), m_pTrayMenu(nullptr) {
+    setObjectName("mainFrame");
+    setWindowTitle("Zelto Me");
+    // No maximize box: the form has one size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(":/pirko/pirko.png"));
+    m_bScreenSaver = m_ctx.screenSaver.IsActive();
+
+    QMenu* pFile = menuBar()->addMenu("&File");
+    pFile->setObjectName("fileMenu");
+    QAction* pExit = pFile->addAction("E&xit");
+    pExit->setObjectName("fileExitAction");
+    pExit->setProperty("controlId", 57665);
+    connect(pExit, &QAction::triggered, this, &QWidget::close);
+
+    m_pView = new CPirkoView(*this, m_ctx.doc, m_ctx.profile, m_ctx.clock, m_ctx.messages, m_ctx.sounds,
+                             m_ctx.shell, m_ctx.strProgramFolder);
+    setCentralWidget(m_pView);
+
+    m_pTrayMenu = new QMenu(this);
+    m_pTrayMenu->setObjectName("trayMenu");
+    m_pTrayMenu->setProperty("controlId", 146);
+    AddMenuCommand("Zelto Me", "zeltoMeAction", ID_ZELTO_ME);
+    AddMenuCommand("Vessamo", "vessamoAction", ID_VESSAMO);
+    m_pTrayMenu->addSeparator();
+    AddMenuCommand("Screen Saver ON", "screenSaverAction", ID_SCREEN_SAVER, true);
+    m_pTrayMenu->addSeparator();
+    AddMenuCommand("Skip Notifications", "skipNotificationsAction", ID_SKIP_NOTIFICATIONS, true);
+    AddMenuCommand("Suspend Alarms", "suspendAlarmsAction", ID_SUSPEND_ALARMS, true);
+    AddMenuCommand("Suspend Tasks", "suspendTasksAction", ID_SUSPEND_TASKS, true);
+    m_pTrayMenu->addSeparator();
+    AddMenuCommand("Exit", "exitAction", ID_EXIT);
+    m_pTrayMenu->addSeparator();
+    AddMenuCommand("Cancel", "cancelAction", ID_CANCEL);
+    connect(m_pTrayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuChecks);
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddMenuCommand(const char* pszCaption, const char* pszName, int nId, bool bCheckable) {
+    QAction* pAction = m_pTrayMenu->addAction(pszCaption);
+    pAction->setObjectName(pszName);
+    pAction->setProperty("controlId", nId);
+    pAction->setCheckable(bCheckable);
+    connect(pAction, &QAction::triggered, this, [this, nId] {
+        CPirkoEngine& engine = m_pView->Engine();
+        switch (nId) {
+        case ID_ZELTO_ME:
+            RestoreFromTray();
+            break;
+        case ID_VESSAMO:
+            // The manager lies beside the notifier; whether it started is not reported.
+            m_ctx.shell.StartDetached(m_ctx.strExeDir + "zelto");
+            break;
+        case ID_SCREEN_SAVER:
+            m_ctx.screenSaver.SetActive(!m_ctx.screenSaver.IsActive());
+            break;
+        case ID_SKIP_NOTIFICATIONS:
+            if (m_ctx.profile.GetProfileInt(ZeltoKeys::kStartupPeriodicNotifyNotifier) == 0)
+                break;
+            engine.m_bPeriodicActive = !engine.m_bPeriodicActive;
+            if (engine.m_bPeriodicActive)
+                engine.ScheduleNextNotify(); // a full period from now
+            break;
+        case ID_SUSPEND_ALARMS:
+            engine.m_bAlarmsOn = !engine.m_bAlarmsOn;
+            break;
+        case ID_SUSPEND_TASKS:
+            engine.m_bTasksOn = !engine.m_bTasksOn;
+            break;
+        case ID_EXIT:
+            m_bExitByMenu = true;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            break;
+        default: // Cancel: the menu just closes
+            break;
+        }
+    });
+    return pAction;
+}
+
+void CMainFrame::InitialUpdateFrame() {
+    m_pView->Engine().OnInitialUpdate();
+    ActivateFrame();
+}
+
+void CMainFrame::FitToForm() {
+    // The frame takes the size of the form and keeps it.
+    setFixedSize(sizeHint());
+}
+
+void CMainFrame::ActivateFrame() {
+    if (!CWindowPlacement::Restore(*this, m_ctx.profile, ZeltoKeys::kSectionPositionStartUp)) {
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    if (m_ctx.profile.GetProfileInt(ZeltoKeys::kStartupTopmost) != 0)
+        CWindowPlacement::SetTopmost(*this, true);
+}
+
+void CMainFrame::OnUpdateEvents() {
+    m_ctx.doc.OnNewDocument();
+    // A damaged file has been reported by the load and leaves both lists empty.
+    m_ctx.doc.OnOpenDocument(EventsFilePath(m_ctx.strProgramFolder), m_ctx.messages);
+    InitialUpdateFrame();
+    m_pView->Engine().m_bInBackground = true;
+    if (m_bTrayIcon)
+        UpdateTrayTip();
+}
+
+std::string CMainFrame::TrayTip() const {
+    const CPirkoEngine& e = m_pView->Engine();
+    char sz[64]; // the tip holds 63 characters
+    std::snprintf(sz, sizeof sz, " Today: %d    Total: %d    Alarms/Tasks: %d  ", e.m_nToday, e.m_nTotal,
+                  e.m_nAlarms);
+    return sz;
+}
+
+void CMainFrame::UpdateTrayTip() {
+    if (!m_ctx.tray.Modify(TrayTip()))
+        m_ctx.messages.MessageBox("Problem modifying taskbar icon!", EMsgIcon::Exclamation, EMsgButtons::Ok);
+}
+
+void CMainFrame::RestoreFromTray() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    m_pView->Engine().m_bInTray = false;
+}
+
+void CMainFrame::UpdateMenuChecks() {
+    const CPirkoEngine& e = m_pView->Engine();
+    m_bScreenSaver = m_ctx.screenSaver.IsActive();
+    const bool bPeriodic = m_ctx.profile.GetProfileInt(ZeltoKeys::kStartupPeriodicNotifyNotifier) != 0;
+    auto check = [this](const char* pszName, bool bChecked) {
+        if (QAction* p = m_pTrayMenu->findChild<QAction*>(pszName))
+            p->setChecked(bChecked);
+    };
+    check("screenSaverAction", m_bScreenSaver);
+    check("skipNotificationsAction", !bPeriodic || !e.m_bPeriodicActive);
+    check("suspendAlarmsAction", !e.m_bAlarmsOn);
+    check("suspendTasksAction", !e.m_bTasksOn);
+}
+
+void CMainFrame::OnTrayMessage() {
+    m_pView->Engine().StopLoopingAlarm();
+}
+
+void CMainFrame::OnTrayRestore() {
+    RestoreFromTray();
+}
+
+void CMainFrame::OnTrayMenu() {
+    UpdateMenuChecks();
+}
+
+void CMainFrame::OnActivateApp(bool bActive) {
+    CPirkoEngine& e = m_pView->Engine();
+    e.m_bInBackground = !bActive;
+    e.StopLoopingAlarm();
+}
+
+void CMainFrame::changeEvent(QEvent* pEvent) {
+    QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() != QEvent::WindowStateChange)
+        return;
+    const auto* pState = static_cast<QWindowStateChangeEvent*>(pEvent);
+    const bool bWasMinimized = pState->oldState().testFlag(Qt::WindowMinimized);
+    if (isMinimized() && !bWasMinimized)
+        OnMinimized();
+    else if (!isMinimized() && bWasMinimized)
+        m_pView->Engine().m_bInTray = false; // brought back from the taskbar
+}
+
+void CMainFrame::OnMinimized() {
+    if (!m_bTrayIcon) {
+        if (!m_ctx.tray.Add(TrayTip()))
+            m_ctx.messages.MessageBox("Problem creating taskbar icon!", EMsgIcon::Exclamation,
+                                      EMsgButtons::Ok);
+        m_bTrayIcon = true;
+    }
+    // Without a notification area the window stays minimized on the taskbar, where it can be reached.
+    if (m_ctx.tray.IsAdded())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                hide();
+        });
+    CPirkoEngine& e = m_pView->Engine();
+    e.m_bInBackground = false;
+    e.m_bInTray = true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent) {
+    if (m_bClosed) {
+        pEvent->accept();
+        return;
+    }
+    CPirkoEngine& e = m_pView->Engine();
+    // Timers stop first: the closing sound runs the event loop until it ends.
+    m_pView->OnDestroy();
+    if (e.m_bSound)
+        e.PlayCountSound(e.m_nToday, true);
+    m_ctx.doc.DeleteContents();
+    OnDestroy();
+    m_bClosed = true;
+    pEvent->accept();
+    emit closed();
+}
+
+void CMainFrame::OnDestroy() {
+    if (!m_bExitByMenu)
+        CWindowPlacement::Save(*this, m_ctx.profile, ZeltoKeys::kSectionPositionStartUp);
+    m_ctx.tray.Delete();
+}

@@ -1,0 +1,101 @@
+// The notifier's main window "Zelto Me": the form, its saved placement in "Position StartUp", the
+// topmost band, hiding to the tray icon on minimizing, the icon's menu (146), the reload on
+// "UpdateEvents" and the end of the program (closing count sound, placement, icon).
+#pragma once
+
+#include <QMainWindow>
+
+#include <string>
+
+class CEventDocument;
+class CPirkoView;
+class CProfile;
+class IClock;
+class IMessageSink;
+class IScreenSaver;
+class IShell;
+class ISoundService;
+class ITrayIcon;
+class QAction;
+class QMenu;
+
+// The services a notifier window works with; the program passes the desktop's, tests pass fakes.
+struct SPirkoContext {
+    CEventDocument& doc;
+    CProfile& profile;
+    const IClock& clock;
+    IMessageSink& messages;
+    ISoundService& sounds;
+    IShell& shell;
+    ITrayIcon& tray;
+    IScreenSaver& screenSaver;
+    std::string strProgramFolder; // ends in '/': settings, events, "Sounds/"
+    std::string strExeDir;        // ends in '/': where "zelto" lies beside "pirko"
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    enum : int {
+        ID_ZELTO_ME = 32773,
+        ID_VESSAMO = 32784,
+        ID_SCREEN_SAVER = 32774,
+        ID_SKIP_NOTIFICATIONS = 32781,
+        ID_SUSPEND_ALARMS = 32783,
+        ID_SUSPEND_TASKS = 32785,
+        ID_EXIT = 32775,
+        ID_CANCEL = 32782,
+    };
+
+    explicit CMainFrame(SPirkoContext context, QWidget* pParent = nullptr);
+    ~CMainFrame() override;
+
+    CPirkoView& View() { return *m_pView; }
+    QMenu* TrayMenu() const { return m_pTrayMenu; }
+
+    // The build after a load, then the activation.
+    void InitialUpdateFrame();
+    // Shows the window at its saved place (minimized when so saved) and in the topmost band when set;
+    // without a saved place it is shown where the window system puts it and not made topmost.
+    void ActivateFrame();
+    // Reloads "Events.zlt" and rebuilds (the "UpdateEvents" notice and the change of date).
+    void OnUpdateEvents();
+    void UpdateTrayTip();
+    // The tip: " Today: %d    Total: %d    Alarms/Tasks: %d  ", at most 63 characters.
+    std::string TrayTip() const;
+    // Restores the window from the tray or the taskbar and brings it to the front.
+    void RestoreFromTray();
+    void FitToForm();
+    // Check marks of menu 146 as they are now; run each time the menu opens.
+    void UpdateMenuChecks();
+
+    // Icon callbacks: any message from the icon, a restore request (double click, or the single click of
+    // a StatusNotifierItem host), the menu about to open.
+    void OnTrayMessage();
+    void OnTrayRestore();
+    void OnTrayMenu();
+    // The notifier's application became active (true) or inactive.
+    void OnActivateApp(bool bActive);
+
+    bool m_bTrayIcon = false;
+    bool m_bExitByMenu = false;
+    bool m_bScreenSaver = false;
+
+signals:
+    // The window has closed and saved what it keeps: the program ends.
+    void closed();
+
+protected:
+    void changeEvent(QEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void OnMinimized();
+    void OnDestroy();
+    QAction* AddMenuCommand(const char* pszCaption, const char* pszName, int nId, bool bCheckable = false);
+
+    SPirkoContext m_ctx;
+    CPirkoView* m_pView;
+    QMenu* m_pTrayMenu;
+    bool m_bClosed = false;
+};

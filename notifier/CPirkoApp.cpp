@@ -1,0 +1,70 @@
+#include "CPirkoApp.h"
+
+#include "CMainFrame.h"
+#include "CProfile.h"
+#include "CQtMessageSink.h"
+#include "CQtSoundService.h"
+#include "CScreenSaver.h"
+#include "CShell.h"
+#include "CStartup.h"
+#include "CTrayIcon.h"
+#include "CUpdateEventsBus.h"
+#include "ProgramFolder.h"
+#include "SettingsKeys.h"
+
+#include <QApplication>
+#include <QIcon>
+
+static void InitPirkoResources() {
+    Q_INIT_RESOURCE(pirko);
+}
+
+CPirkoApp::CPirkoApp() {
+    InitPirkoResources();
+}
+
+CPirkoApp::~CPirkoApp() {
+    // The window goes before the services it holds references to.
+    m_pFrame.reset();
+}
+
+bool CPirkoApp::InitInstance() {
+    QApplication::setApplicationName("Pirko");
+    // A hidden window (in the tray) and closed message boxes must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::string strExeDir = ExecutableDir();
+    m_strProgramFolder = FindProgramFolder(strExeDir);
+    m_pProfile = std::make_unique<CProfile>(IniFilePath(m_strProgramFolder));
+    m_pMessages = std::make_unique<CQtMessageSink>("Pirko");
+    if (!StartupLoad(m_strProgramFolder, m_doc, *m_pMessages, EMsgIcon::Exclamation))
+        return false;
+
+    m_pSounds = std::make_unique<CQtSoundService>(
+        ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"));
+    m_pShell = std::make_unique<CShell>();
+    QIcon trayIcon;
+    for (const char* pszSize : {"16", "22", "24", "32", "48", "64"})
+        trayIcon.addFile(QString(":/pirko/tray-%1.png").arg(pszSize));
+    m_pTray = std::make_unique<CTrayIcon>(trayIcon);
+    m_pScreenSaver = std::make_unique<CScreenSaver>("Pirko");
+
+    m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_pProfile, m_clock, *m_pMessages,
+                                                          *m_pSounds, *m_pShell, *m_pTray, *m_pScreenSaver,
+                                                          m_strProgramFolder, strExeDir});
+    m_pMessages->SetParent(m_pFrame.get());
+    CMainFrame* pFrame = m_pFrame.get();
+    m_pTray->SetMenu(pFrame->TrayMenu());
+    QObject::connect(m_pTray.get(), &CTrayIcon::iconMessage, pFrame, &CMainFrame::OnTrayMessage);
+    QObject::connect(m_pTray.get(), &CTrayIcon::restoreRequested, pFrame, &CMainFrame::OnTrayRestore);
+    QObject::connect(m_pTray.get(), &CTrayIcon::aboutToShowMenu, pFrame, &CMainFrame::OnTrayMenu);
+    QObject::connect(pFrame, &CMainFrame::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
+
+    // Without a session bus the notifier still runs; it then reloads only at the change of date.
+    m_pBus = std::make_unique<CUpdateEventsBus>();
+    if (m_pBus->Listen())
+        QObject::connect(m_pBus.get(), &CUpdateEventsBus::updateEvents, pFrame, &CMainFrame::OnUpdateEvents);
+
+    pFrame->InitialUpdateFrame();
+    return true;
+}

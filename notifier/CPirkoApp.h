@@ -1,0 +1,41 @@
+// The notifier program: finds its program folder, loads the events, builds the window and wires the
+// desktop's services (sound, programs, tray icon, screen saver, the "UpdateEvents" notice) to it.
+#pragma once
+
+#include "CEventDocument.h"
+#include "IClock.h"
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class CProfile;
+class CQtMessageSink;
+class CQtSoundService;
+class CScreenSaver;
+class CShell;
+class CTrayIcon;
+class CUpdateEventsBus;
+
+class CPirkoApp {
+public:
+    CPirkoApp();
+    ~CPirkoApp();
+
+    // The start-up sequence; false when there is no events file to work with (the program then ends).
+    bool InitInstance();
+
+    std::string m_strProgramFolder; // ends in '/'
+
+private:
+    std::unique_ptr<CProfile> m_pProfile;
+    CEventDocument m_doc;
+    CSystemClock m_clock;
+    std::unique_ptr<CQtMessageSink> m_pMessages;
+    std::unique_ptr<CQtSoundService> m_pSounds;
+    std::unique_ptr<CShell> m_pShell;
+    std::unique_ptr<CTrayIcon> m_pTray;
+    std::unique_ptr<CScreenSaver> m_pScreenSaver;
+    std::unique_ptr<CUpdateEventsBus> m_pBus;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};

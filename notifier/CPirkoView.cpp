@@ -1,0 +1,172 @@
+#include "CPirkoView.h"
+
+#include "CDialogUnits.h"
+#include "CMainFrame.h"
+#include "CUpDownControl.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+QString ToQt(const std::string& str) {
+    // Notes keep the CR LF of the file; the edit control wants plain line feeds.
+    return QString::fromStdString(str).replace("\r\n", "\n");
+}
+
+} // namespace
+
+CPirkoView::CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile, const IClock& clock,
+                       IMessageSink& messages, ISoundService& sounds, IShell& shell,
+                       const std::string& strProgramFolder)
+    : QWidget(&frame), m_frame(frame), m_pDateEdit(new QLineEdit(this)), m_pCurrentEdit(new QLineEdit(this)),
+      m_pTotalEdit(new QLineEdit(this)), m_pNoteEdit(new QPlainTextEdit(this)),
+      m_pSpin(new CUpDownControl(this)),
+      m_pEngine(std::make_unique<CPirkoEngine>(doc, profile, clock, messages, sounds, shell, *this,
+                                               strProgramFolder)) {
+    setObjectName("pirkoView");
+    setProperty("controlId", 101);
+    if (const char* pszTrace = std::getenv("ZELTO_TRACE"))
+        m_strTrace = pszTrace;
+
+    const CDialogUnits du;
+    setFont(CDialogUnits::DialogFont());
+    // The template was drawn for a narrower font: the form widens as a whole until the longest date
+    // line fits control 1000 without scrolling.
+    const int nNeeded = QFontMetrics(font()).horizontalAdvance("Wed.,  September  30th") + 12;
+    const double fScale = std::max(1.0, nNeeded / static_cast<double>(du.X(69)));
+    auto X = [&](int nDlu) { return static_cast<int>(du.X(nDlu) * fScale + 0.5); };
+    m_sizeForm = QSize(X(105), du.Y(61));
+
+    struct {
+        QWidget* pWidget;
+        const char* pszName;
+        int nId, x, y, cx, cy;
+    } const controls[] = {
+        {m_pDateEdit, "dateLineEdit", 1000, 2, 2, 69, 14},
+        {m_pCurrentEdit, "currentEdit", 1023, 76, 2, 14, 14},
+        {m_pTotalEdit, "totalEdit", 1002, 90, 2, 14, 14},
+        {m_pNoteEdit, "noteEdit", 1001, 2, 16, 88, 42},
+        {m_pSpin, "entrySpin", 1006, 90, 16, 12, 42},
+    };
+    for (const auto& c : controls) {
+        c.pWidget->setObjectName(c.pszName);
+        c.pWidget->setProperty("controlId", c.nId);
+        c.pWidget->setGeometry(X(c.x), du.Y(c.y), X(c.x + c.cx) - X(c.x), du.Y(c.cy));
+    }
+    m_pDateEdit->setAlignment(Qt::AlignCenter);
+    m_pCurrentEdit->setAlignment(Qt::AlignCenter);
+    m_pTotalEdit->setAlignment(Qt::AlignCenter);
+    m_pNoteEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pNoteEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The form only shows: the edits hand the focus on at once and keep the standard arrow pointer.
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{m_pDateEdit, m_pCurrentEdit, m_pTotalEdit, m_pNoteEdit}) {
+        p->installEventFilter(this);
+        p->setFocusPolicy(Qt::ClickFocus);
+    }
+    for (QLineEdit* p : {m_pDateEdit, m_pCurrentEdit, m_pTotalEdit}) {
+        p->setReadOnly(true);
+        p->setCursor(Qt::ArrowCursor);
+    }
+    m_pNoteEdit->setReadOnly(true);
+    m_pNoteEdit->viewport()->setCursor(Qt::ArrowCursor);
+    m_pNoteEdit->viewport()->installEventFilter(this);
+    setFixedSize(m_sizeForm);
+
+    connect(m_pSpin, &CUpDownControl::deltaPos, this, [this](int nDelta) { m_pEngine->OnDeltaPos(nDelta); });
+    connect(&m_timerCycle, &QTimer::timeout, this, [this] { m_pEngine->OnTimer(CPirkoEngine::CYCLE_TIMER); });
+    connect(&m_timerQueue, &QTimer::timeout, this, [this] { m_pEngine->OnTimer(CPirkoEngine::QUEUE_TIMER); });
+    UpdateData();
+}
+
+CPirkoView::~CPirkoView() = default;
+
+QSize CPirkoView::sizeHint() const {
+    return m_sizeForm;
+}
+
+bool CPirkoView::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::FocusIn)
+        m_pEngine->OnEditFocus();
+    else if (pEvent->type() == QEvent::MouseButtonPress && pWatched == m_pNoteEdit->viewport())
+        m_pEngine->StopLoopingAlarm();
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CPirkoView::UpdateData() {
+    const CPirkoEngine& e = *m_pEngine;
+    m_pDateEdit->setText(ToQt(e.m_strDateLine));
+    m_pDateEdit->setCursorPosition(0);
+    m_pCurrentEdit->setText(QString::number(e.m_nCurrent));
+    m_pNoteEdit->setPlainText(ToQt(e.m_strNoteLine));
+    m_pTotalEdit->setText(QString::number(e.m_nTotal));
+    Trace();
+}
+
+void CPirkoView::Trace() const {
+    if (m_strTrace.empty())
+        return;
+    const CPirkoEngine& e = *m_pEngine;
+    std::string strNote = e.m_strNoteLine;
+    for (char& c : strNote)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    std::ofstream(m_strTrace, std::ios::app) << "show\t" << e.m_nCurrent << '\t' << e.m_nTotal << '\t'
+                                             << e.m_strDateLine << '\t' << strNote << '\n';
+}
+
+void CPirkoView::FitFrameToForm() {
+    m_frame.FitToForm();
+}
+
+void CPirkoView::RestoreAndForeground() {
+    m_frame.RestoreFromTray();
+}
+
+void CPirkoView::PostMinimize() {
+    QMetaObject::invokeMethod(
+        &m_frame, [this] { m_frame.showMinimized(); }, Qt::QueuedConnection);
+}
+
+void CPirkoView::PostClose() {
+    QMetaObject::invokeMethod(
+        &m_frame, [this] { m_frame.close(); }, Qt::QueuedConnection);
+}
+
+void CPirkoView::Reload() {
+    m_frame.OnUpdateEvents();
+}
+
+bool CPirkoView::HasTrayIcon() const {
+    return m_frame.m_bTrayIcon;
+}
+
+void CPirkoView::UpdateTrayTip() {
+    m_frame.UpdateTrayTip();
+}
+
+void CPirkoView::SetTimer(unsigned nId, int nMilliseconds) {
+    QTimer& timer = nId == CPirkoEngine::QUEUE_TIMER ? m_timerQueue : m_timerCycle;
+    timer.start(nMilliseconds);
+}
+
+void CPirkoView::KillTimer(unsigned nId) {
+    (nId == CPirkoEngine::QUEUE_TIMER ? m_timerQueue : m_timerCycle).stop();
+}
+
+void CPirkoView::FocusSpin() {
+    m_pSpin->setFocus(Qt::OtherFocusReason);
+}
+
+void CPirkoView::OnDestroy() {
+    m_pEngine->OnDestroy();
+    m_timerCycle.stop();
+    m_timerQueue.stop();
+}
