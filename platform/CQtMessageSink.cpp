@@ -42,6 +42,9 @@ int CQtMessageSink::MessageBox(const std::string& strText, EMsgIcon icon, EMsgBu
     }
     QMessageBox box(qIcon, m_strCaption, QString::fromStdString(strText), qButtons, m_pParent);
     box.setObjectName("messageBox");
+    // A message box has a caption and a close box only; window managers otherwise add minimize and maximize.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.setDefaultButton(qDefault);
     // Plain text: a note or file name in a message is never read as markup.
     box.setTextFormat(Qt::PlainText);
