@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -211,45 +211,210 @@ void UpdatePeriodicDates(EventList& arrPeriodic, const IClock& clock, IMessageSi
 
 namespace {
 
-// Minimum tree over positions, answering "the last position in [l, r) whose rank is below c".
-class CMinTree {
+// Counts marked positions; the marked ones are the events of earlier dates.
+class CPositionCount {
 public:
-    explicit CMinTree(const std::vector<int>& arrRank) {
-        while (m_nSize < arrRank.size())
-            m_nSize *= 2;
-        m_arrMin.assign(2 * m_nSize, std::numeric_limits<int>::max());
-        std::copy(arrRank.begin(), arrRank.end(), m_arrMin.begin() + static_cast<std::ptrdiff_t>(m_nSize));
-        for (std::size_t i = m_nSize - 1; i > 0; --i)
-            m_arrMin[i] = std::min(m_arrMin[2 * i], m_arrMin[2 * i + 1]);
+    explicit CPositionCount(std::size_t n) : m_arrTree(n + 1, 0) {}
+    void Mark(std::size_t nPos) {
+        for (std::size_t i = nPos + 1; i < m_arrTree.size(); i += i & (~i + 1))
+            ++m_arrTree[i];
     }
-
-    void Set(std::size_t nPos, int nRank) {
-        std::size_t i = nPos + m_nSize;
-        m_arrMin[i] = nRank;
-        for (i /= 2; i > 0; i /= 2)
-            m_arrMin[i] = std::min(m_arrMin[2 * i], m_arrMin[2 * i + 1]);
+    // Marked positions in [0, nEnd).
+    std::size_t Before(std::size_t nEnd) const {
+        std::size_t n = 0;
+        for (std::size_t i = nEnd; i > 0; i -= i & (~i + 1))
+            n += m_arrTree[i];
+        return n;
     }
-
-    // -1 when none.
-    std::ptrdiff_t LastBelow(std::size_t l, std::size_t r, int c) const {
-        return Find(1, 0, m_nSize, l, r, c);
+    // The k-th (1-based) smallest marked position.
+    std::size_t Kth(std::size_t k) const {
+        std::size_t nPos = 0, nStep = 1;
+        while (nStep * 2 < m_arrTree.size())
+            nStep *= 2;
+        for (; nStep > 0; nStep /= 2)
+            if (nPos + nStep < m_arrTree.size() && m_arrTree[nPos + nStep] < k) {
+                nPos += nStep;
+                k -= m_arrTree[nPos];
+            }
+        return nPos; // 0-based: the tree's index nPos + 1
     }
 
 private:
-    std::ptrdiff_t Find(std::size_t node, std::size_t nodeL, std::size_t nodeR, std::size_t l, std::size_t r,
-                        int c) const {
-        if (nodeR <= l || r <= nodeL || m_arrMin[node] >= c)
-            return -1;
-        if (nodeR - nodeL == 1)
-            return static_cast<std::ptrdiff_t>(nodeL);
-        const std::size_t mid = (nodeL + nodeR) / 2;
-        const std::ptrdiff_t nRight = Find(2 * node + 1, mid, nodeR, l, r, c);
-        return nRight >= 0 ? nRight : Find(2 * node, nodeL, mid, l, r, c);
+    std::vector<std::size_t> m_arrTree;
+};
+
+// A queue of event indexes that can be rotated (front to back, g times) in logarithmic time.
+class CRotatingQueue {
+public:
+    explicit CRotatingQueue(std::size_t nCapacity) { m_arrNodes.reserve(nCapacity); }
+    std::size_t Size() const { return SizeOf(m_nRoot); }
+    void PushBack(std::size_t nValue) {
+        m_nSeed = m_nSeed * 6364136223846793005ULL + 1442695040888963407ULL;
+        m_arrNodes.push_back({-1, -1, 1, static_cast<std::uint32_t>(m_nSeed >> 33), nValue});
+        m_nRoot = Merge(m_nRoot, static_cast<int>(m_arrNodes.size() - 1));
+    }
+    void Rotate(std::size_t g) {
+        if (Size() == 0 || (g %= Size()) == 0)
+            return;
+        int a = -1, b = -1;
+        Split(m_nRoot, g, a, b);
+        m_nRoot = Merge(b, a);
+    }
+    // Front to back.
+    void AppendTo(std::vector<std::size_t>& arr) const { Walk(m_nRoot, arr); }
+
+private:
+    struct SNode {
+        int nLeft, nRight;
+        std::size_t nSize;
+        std::uint32_t nPriority;
+        std::size_t nValue;
+    };
+    std::size_t SizeOf(int t) const { return t < 0 ? 0 : m_arrNodes[static_cast<std::size_t>(t)].nSize; }
+    SNode& At(int t) { return m_arrNodes[static_cast<std::size_t>(t)]; }
+    void Pull(int t) { At(t).nSize = 1 + SizeOf(At(t).nLeft) + SizeOf(At(t).nRight); }
+    int Merge(int a, int b) {
+        if (a < 0 || b < 0)
+            return a < 0 ? b : a;
+        if (At(a).nPriority > At(b).nPriority) {
+            At(a).nRight = Merge(At(a).nRight, b);
+            Pull(a);
+            return a;
+        }
+        At(b).nLeft = Merge(a, At(b).nLeft);
+        Pull(b);
+        return b;
+    }
+    // The first k nodes go to a, the rest to b.
+    void Split(int t, std::size_t k, int& a, int& b) {
+        if (t < 0) {
+            a = b = -1;
+            return;
+        }
+        if (SizeOf(At(t).nLeft) < k) {
+            int nRight = -1;
+            Split(At(t).nRight, k - SizeOf(At(t).nLeft) - 1, nRight, b);
+            At(t).nRight = nRight;
+            a = t;
+        } else {
+            int nLeft = -1;
+            Split(At(t).nLeft, k, a, nLeft);
+            At(t).nLeft = nLeft;
+            b = t;
+        }
+        Pull(t);
+    }
+    void Walk(int t, std::vector<std::size_t>& arr) const {
+        if (t < 0)
+            return;
+        const SNode& node = m_arrNodes[static_cast<std::size_t>(t)];
+        Walk(node.nLeft, arr);
+        arr.push_back(node.nValue);
+        Walk(node.nRight, arr);
     }
 
-    std::size_t m_nSize = 1;
-    std::vector<int> m_arrMin;
+    std::vector<SNode> m_arrNodes;
+    int m_nRoot = -1;
+    std::uint64_t m_nSeed = 0x5DEECE66DULL;
 };
+
+// The order in which the procedure puts one group of equal dates, given the positions of all earlier
+// dates (marked in earlier). The procedure runs in phases: while the events of earlier dates are placed,
+// the group's events move only as a whole that the counting below follows; then the group itself is
+// placed. How the events of other dates compare among themselves plays no part.
+//
+// Earlier phase: the places 0..nBefore-1 are filled in turn. Each place that holds a later-or-equal event
+// takes the rightmost remaining earlier event, from the places o_1 > o_2 > ... of the earlier events
+// lying beyond nBefore, so the j-th such place meets o_j. An equal event there moves to o_j; a later event
+// there instead pulls the rightmost group event (when one lies beyond o_j) to o_j. The group events lying
+// beyond the current o_j thus form a queue in which each later event moves the front to the back.
+// Group phase: the places nBefore.. are filled in turn, each with the group event standing on it, or
+// else with the rightmost group event.
+void OrderGroup(const std::vector<std::size_t>& arrGroup, std::size_t nBefore, const CPositionCount& earlier,
+                std::vector<std::size_t>& arrOut) {
+    const std::size_t nBeyond = nBefore - earlier.Before(nBefore); // earlier events beyond nBefore: o_1..o_k
+    const auto o = [&](std::size_t j) { return earlier.Kth(nBefore - j + 1); };
+
+    struct SMark {
+        std::size_t j;    // the j-th later-or-equal place of 0..nBefore-1
+        int nKind;        // 0: a group event beyond nBefore joins the queue before step j; 1: step j is equal
+        std::size_t nPos; // the event's original place
+    };
+    std::vector<SMark> arrMarks;
+    std::vector<std::size_t> arrStill; // group events no earlier event lies beyond: they never move
+    for (const std::size_t p : arrGroup) {
+        if (p < nBefore) {
+            arrMarks.push_back({p - earlier.Before(p) + 1, 1, p});
+        } else {
+            const std::size_t j = nBefore - earlier.Before(p + 1) + 1;
+            if (j <= nBeyond)
+                arrMarks.push_back({j, 0, p});
+            else
+                arrStill.push_back(p);
+        }
+    }
+    // By step; joining before the step's own event; joining from the right.
+    std::sort(arrMarks.begin(), arrMarks.end(), [](const SMark& a, const SMark& b) {
+        if (a.j != b.j)
+            return a.j < b.j;
+        if (a.nKind != b.nKind)
+            return a.nKind < b.nKind;
+        return a.nPos > b.nPos;
+    });
+
+    CRotatingQueue queue(arrMarks.size());
+    std::size_t nNext = 1; // the next step
+    for (const SMark& m : arrMarks) {
+        if (m.j > nNext)
+            queue.Rotate(m.j - nNext); // later events in between
+        nNext = std::max(nNext, m.j);
+        queue.PushBack(m.nPos);
+        if (m.nKind == 1)
+            nNext = m.j + 1;
+    }
+    if (nBeyond + 1 > nNext)
+        queue.Rotate(nBeyond + 1 - nNext);
+
+    // Every step from the first mark on put one queue event down at o_j, joining ones stayed where they
+    // were: the queue, front to back, stands on the last queue.Size() of those places, right to left.
+    const std::size_t nQueued = queue.Size();
+    std::vector<std::size_t> arrPlaces; // right to left
+    arrPlaces.reserve(arrGroup.size());
+    {
+        std::vector<std::size_t> arrBack; // collected from the last step backwards
+        auto itMark = arrMarks.rbegin();
+        for (std::size_t j = nBeyond; j >= 1 && arrBack.size() < nQueued; --j) {
+            arrBack.push_back(o(j));
+            while (itMark != arrMarks.rend() && itMark->j > j)
+                ++itMark;
+            // Joins of step j, nearest first going backwards (they joined right to left).
+            std::vector<std::size_t> arrJoins;
+            for (auto it = itMark; it != arrMarks.rend() && it->j == j; ++it)
+                if (it->nKind == 0)
+                    arrJoins.push_back(it->nPos);
+            std::sort(arrJoins.begin(), arrJoins.end());
+            for (const std::size_t s : arrJoins)
+                if (arrBack.size() < nQueued)
+                    arrBack.push_back(s);
+        }
+        arrPlaces.assign(arrBack.rbegin(), arrBack.rend());
+    }
+    std::vector<std::size_t> arrEvents;
+    arrEvents.reserve(arrGroup.size());
+    queue.AppendTo(arrEvents);
+    std::sort(arrStill.begin(), arrStill.end(), std::greater<>());
+    arrEvents.insert(arrEvents.end(), arrStill.begin(), arrStill.end());
+    arrPlaces.insert(arrPlaces.end(), arrStill.begin(), arrStill.end());
+
+    // Group phase over the places right to left: index 0 is the rightmost.
+    std::size_t nRight = 0, nLeft = arrPlaces.size() - 1;
+    for (std::size_t f = nBefore; f < nBefore + arrGroup.size(); ++f) {
+        if (arrPlaces[nLeft] == f)
+            arrOut.push_back(arrEvents[nLeft--]);
+        else
+            arrOut.push_back(arrEvents[nRight++]);
+    }
+}
 
 } // namespace
 
@@ -263,40 +428,36 @@ void SortEventsByDate(EventList& arr) {
                        [&](const auto& a, const auto& b) { return key(*a) < key(*b); }))
         return;
 
-    // Dates become dense ranks so that the tree compares integers.
-    std::vector<SDate> arrKeys(n);
-    for (std::size_t i = 0; i < n; ++i)
-        arrKeys[i] = key(*arr[i]);
-    std::vector<SDate> arrDistinct = arrKeys;
-    std::sort(arrDistinct.begin(), arrDistinct.end());
-    arrDistinct.erase(std::unique(arrDistinct.begin(), arrDistinct.end()), arrDistinct.end());
-    std::vector<int> arrRank(n);
-    for (std::size_t i = 0; i < n; ++i)
-        arrRank[i] = static_cast<int>(std::lower_bound(arrDistinct.begin(), arrDistinct.end(), arrKeys[i]) -
-                                      arrDistinct.begin());
+    // The procedure: at each place in turn, swap the event there with the last later event of a smaller
+    // date and scan again; move on when none is smaller. Run literally that is quadratic or worse, so the
+    // order is computed one group of equal dates at a time (a randomized test holds it to the procedure).
+    std::vector<std::size_t> arrByDate(n);
+    std::iota(arrByDate.begin(), arrByDate.end(), std::size_t{0});
+    std::sort(arrByDate.begin(), arrByDate.end(), [&](std::size_t a, std::size_t b) {
+        const SDate ka = key(*arr[a]), kb = key(*arr[b]);
+        return ka != kb ? ka < kb : a < b;
+    });
 
-    // The procedure at position i swaps the event there with the last smaller one and rescans. After a
-    // swap with position j nothing at or after j is smaller than the new event at i (everything after j
-    // was not smaller than the old one, which now sits at j), so the rescan only needs (i, j): each swap
-    // is one tree query instead of a scan of the rest of the list.
-    std::vector<std::size_t> arrAt(n); // arrAt[position] = original index
-    std::iota(arrAt.begin(), arrAt.end(), std::size_t{0});
-    CMinTree tree(arrRank);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        std::size_t nEnd = n;
-        for (;;) {
-            const std::ptrdiff_t j = tree.LastBelow(i + 1, nEnd, arrRank[arrAt[i]]);
-            if (j < 0)
-                break;
-            std::swap(arrAt[i], arrAt[static_cast<std::size_t>(j)]);
-            tree.Set(static_cast<std::size_t>(j), arrRank[arrAt[static_cast<std::size_t>(j)]]);
-            nEnd = static_cast<std::size_t>(j);
-        }
+    CPositionCount earlier(n);
+    std::vector<std::size_t> arrOrder;
+    arrOrder.reserve(n);
+    std::vector<std::size_t> arrGroup;
+    for (std::size_t i = 0; i < n;) {
+        const SDate k = key(*arr[arrByDate[i]]);
+        arrGroup.clear();
+        for (; i < n && key(*arr[arrByDate[i]]) == k; ++i)
+            arrGroup.push_back(arrByDate[i]);
+        if (arrGroup.size() == 1)
+            arrOrder.push_back(arrGroup[0]);
+        else
+            OrderGroup(arrGroup, arrOrder.size(), earlier, arrOrder);
+        for (const std::size_t p : arrGroup)
+            earlier.Mark(p);
     }
 
     EventList arrSorted;
     arrSorted.reserve(n);
-    for (const std::size_t nFrom : arrAt)
+    for (const std::size_t nFrom : arrOrder)
         arrSorted.push_back(std::move(arr[nFrom]));
     arr = std::move(arrSorted);
 }
