@@ -1,4 +1,5 @@
 // zeltoctl: the events file without a window. Each subcommand is one row of the table below.
+#include "CmdAutostart.h"
 #include "CmdList.h"
 #include "CmdResave.h"
 
@@ -18,6 +19,7 @@ struct SCommand {
 constexpr SCommand kCommands[] = {
     {"list", CmdList, "list [FILE]          every event, one tab-separated line each"},
     {"resave", CmdResave, "resave FILE [OUT]    load FILE and save it again (to OUT when given)"},
+    {"autostart", CmdAutostart, "autostart on|off|status  start the notifier at login, or not"},
 };
 
 int Usage() {
