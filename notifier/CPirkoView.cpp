@@ -58,7 +58,7 @@ CPirkoView::CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile
     for (const auto& c : controls) {
         c.pWidget->setObjectName(c.pszName);
         c.pWidget->setProperty("controlId", c.nId);
-        c.pWidget->setGeometry(X(c.x), du.Y(c.y), X(c.x + c.cx) - X(c.x), du.Y(c.cy));
+        c.pWidget->setGeometry(X(c.x), du.Y(c.y), X(c.x + c.cx) - X(c.x), du.Y(c.y + c.cy) - du.Y(c.y));
     }
     m_pDateEdit->setAlignment(Qt::AlignCenter);
     m_pCurrentEdit->setAlignment(Qt::AlignCenter);

@@ -1,0 +1,275 @@
+// The notifier window offscreen: the form's texts, hiding to the tray, the icon's menu, reloading and
+// the end of the program with its placement.
+#include "CMainFrame.h"
+#include "CPirkoView.h"
+#include "CUpDownControl.h"
+#include "EngineFixture.h"
+#include "FakeScreenSaver.h"
+#include "FakeTrayIcon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class FrameTest : public EngineTest {
+protected:
+    void MakeFrame(std::time_t now) {
+        m_clock.Set(now);
+        m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_profile, m_clock, m_messages,
+                                                              m_sounds, m_shell, m_tray, m_screenSaver,
+                                                              m_strFolder, "/opt/zelto/bin/"});
+    }
+    void TearDown() override {
+        m_pFrame.reset();
+        EngineTest::TearDown();
+    }
+
+    CPirkoEngine& Engine() { return m_pFrame->View().Engine(); }
+    QString Text(const char* pszName) const {
+        if (auto* p = m_pFrame->findChild<QLineEdit*>(pszName))
+            return p->text();
+        if (auto* p = m_pFrame->findChild<QPlainTextEdit*>(pszName))
+            return p->toPlainText();
+        return "<missing " + QString(pszName) + ">";
+    }
+    QAction* Action(const char* pszName) const { return m_pFrame->TrayMenu()->findChild<QAction*>(pszName); }
+    void OpenMenu() { emit m_pFrame->TrayMenu()->aboutToShow(); }
+
+    FakeTrayIcon m_tray;
+    FakeScreenSaver m_screenSaver;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};
+
+TEST_F(FrameTest, FormShowsPlaceholdersThenNothingForAnEmptyList) {
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    EXPECT_EQ(m_pFrame->windowTitle(), "Zelto Me");
+    EXPECT_EQ(Text("dateLineEdit"), "Processing...");
+    EXPECT_EQ(Text("noteEdit"), "Just a moment.");
+    EXPECT_EQ(Text("currentEdit"), "0");
+    EXPECT_EQ(Text("totalEdit"), "0");
+    for (const auto& [pszName, nId] : {std::pair{"dateLineEdit", 1000},
+                                       {"currentEdit", 1023},
+                                       {"totalEdit", 1002},
+                                       {"noteEdit", 1001},
+                                       {"entrySpin", 1006}}) {
+        auto* p = m_pFrame->findChild<QWidget*>(pszName);
+        ASSERT_NE(p, nullptr) << pszName;
+        EXPECT_EQ(p->property("controlId").toInt(), nId);
+    }
+
+    m_pFrame->InitialUpdateFrame();
+    EXPECT_EQ(Text("dateLineEdit"), "Nothing");
+    EXPECT_EQ(Text("noteEdit"), "Nothing for today");
+    EXPECT_EQ(Text("currentEdit"), "0");
+    EXPECT_EQ(Text("totalEdit"), "0");
+    EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_FALSE(m_pFrame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(FrameTest, FormLaysOutItsControlsInTemplateOrderAndFitsALongDateLine) {
+    Add(2026, 9, 30, 0, "Dentist", FREQ_ONCE, "[Time=09:30AM;000#]0");
+    MakeFrame(LocalAt(2026, 9, 30, 8));
+    m_pFrame->InitialUpdateFrame();
+    EXPECT_EQ(Text("dateLineEdit"), " 30 September, 2026");
+    EXPECT_EQ(Text("noteEdit"), "Dentist    @9:30AM");
+    auto* pDate = m_pFrame->findChild<QLineEdit*>("dateLineEdit");
+    auto* pCurrent = m_pFrame->findChild<QWidget*>("currentEdit");
+    auto* pTotal = m_pFrame->findChild<QWidget*>("totalEdit");
+    auto* pNote = m_pFrame->findChild<QWidget*>("noteEdit");
+    auto* pSpin = m_pFrame->findChild<QWidget*>("entrySpin");
+    EXPECT_LT(pDate->geometry().right(), pCurrent->geometry().left());
+    EXPECT_LE(pCurrent->geometry().right(), pTotal->geometry().left());
+    EXPECT_LT(pDate->geometry().bottom(), pNote->geometry().top());
+    EXPECT_LE(pNote->geometry().right(), pSpin->geometry().left());
+    EXPECT_GE(pDate->contentsRect().width(), pDate->fontMetrics().horizontalAdvance(pDate->text()));
+}
+
+TEST_F(FrameTest, MinimizingHidesTheWindowAndAddsTheIconWithTheCounts) {
+    Add(2026, 1, 1, 0, "today 1", FREQ_ONCE, "[Time=05:00PM;000-a.wav]0");
+    Add(2026, 1, 1, 0, "today 2");
+    Add(2026, 1, 3, 4, "coming");
+    Add(2026, 1, 1, 0, "daily", FREQ_OTHER, "", "", 1);
+    Add(2026, 1, 9, 1, "later");
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->InitialUpdateFrame();
+    EXPECT_FALSE(m_tray.m_bAdded) << "no icon before the first minimizing";
+
+    m_pFrame->showMinimized();
+    QTRY_VERIFY(!m_pFrame->isVisible());
+    EXPECT_TRUE(m_tray.m_bAdded);
+    ASSERT_EQ(m_tray.m_arrTips.size(), 1u);
+    EXPECT_EQ(m_tray.m_arrTips[0], " Today: 3    Total: 4    Alarms/Tasks: 1  ");
+    EXPECT_TRUE(Engine().m_bInTray);
+    EXPECT_TRUE(m_pFrame->m_bTrayIcon);
+
+    emit m_pFrame->TrayMenu()->aboutToShow();
+    Action("zeltoMeAction")->trigger();
+    EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_FALSE(Engine().m_bInTray);
+    EXPECT_TRUE(m_tray.m_bAdded) << "the icon stays once added";
+}
+
+TEST_F(FrameTest, WithoutANotificationAreaTheWindowStaysOnTheTaskbar) {
+    m_tray.m_bTray = false;
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->InitialUpdateFrame();
+    m_pFrame->showMinimized();
+    QTest::qWait(20);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Problem creating taskbar icon!"});
+    EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_TRUE(m_pFrame->isMinimized());
+    m_pFrame->showNormal();
+    EXPECT_FALSE(Engine().m_bInTray) << "back from the taskbar, the presentation goes on";
+    m_pFrame->showMinimized();
+    QTest::qWait(20);
+    EXPECT_EQ(m_messages.m_arrMessages.size(), 1u) << "the failure is reported once";
+    m_pFrame->UpdateTrayTip();
+    EXPECT_EQ(m_messages.Texts().back(), "Problem modifying taskbar icon!");
+}
+
+TEST_F(FrameTest, MenuCheckMarksAreComputedWhenTheMenuOpens) {
+    struct {
+        int nPeriodicSetting;
+        bool bPeriodicActive, bAlarmsOn, bTasksOn, bScreenSaver;
+        bool bSkipChecked;
+    } const cases[] = {
+        {0, true, true, true, true, true},    // periodic notification off in the settings
+        {1, true, true, true, false, false},  // periodic on and not skipped
+        {1, false, false, true, true, true},  // skipped, alarms suspended
+        {1, true, true, false, false, false}, // tasks suspended
+    };
+    for (const auto& c : cases) {
+        Set("Periodic Notify", c.nPeriodicSetting);
+        MakeFrame(LocalAt(2026, 1, 1, 10));
+        Engine().m_bPeriodicActive = c.bPeriodicActive;
+        Engine().m_bAlarmsOn = c.bAlarmsOn;
+        Engine().m_bTasksOn = c.bTasksOn;
+        m_screenSaver.m_bActive = c.bScreenSaver;
+        OpenMenu();
+        EXPECT_EQ(Action("screenSaverAction")->isChecked(), c.bScreenSaver);
+        EXPECT_EQ(Action("skipNotificationsAction")->isChecked(), c.bSkipChecked);
+        EXPECT_EQ(Action("suspendAlarmsAction")->isChecked(), !c.bAlarmsOn);
+        EXPECT_EQ(Action("suspendTasksAction")->isChecked(), !c.bTasksOn);
+    }
+}
+
+TEST_F(FrameTest, MenuCommandsFlipTheSwitches) {
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->InitialUpdateFrame();
+    CPirkoEngine& e = Engine();
+
+    Action("suspendAlarmsAction")->trigger();
+    Action("suspendTasksAction")->trigger();
+    EXPECT_FALSE(e.m_bAlarmsOn);
+    EXPECT_FALSE(e.m_bTasksOn);
+    Action("suspendAlarmsAction")->trigger();
+    EXPECT_TRUE(e.m_bAlarmsOn);
+
+    Action("skipNotificationsAction")->trigger(); // periodic notification is off: nothing
+    EXPECT_FALSE(e.m_bPeriodicActive);
+    Set("Periodic Notify", 1);
+    Action("skipNotificationsAction")->trigger(); // read afresh: now it flips and schedules
+    EXPECT_TRUE(e.m_bPeriodicActive);
+    EXPECT_EQ(e.m_nNextNotify, 1200);
+
+    m_screenSaver.m_bActive = true;
+    Action("screenSaverAction")->trigger();
+    EXPECT_FALSE(m_screenSaver.m_bActive);
+    Action("screenSaverAction")->trigger();
+    EXPECT_TRUE(m_screenSaver.m_bActive);
+
+    Action("vessamoAction")->trigger();
+    ASSERT_EQ(m_shell.m_arrCalls.size(), 1u);
+    EXPECT_EQ(m_shell.m_arrCalls[0].strPath, "/opt/zelto/bin/zelto");
+    EXPECT_TRUE(m_shell.m_arrCalls[0].bDetached);
+
+    Action("cancelAction")->trigger();
+    EXPECT_TRUE(m_pFrame->isVisible());
+}
+
+TEST_F(FrameTest, ExitFromTheMenuLeavesTheSavedPlacementUntouched) {
+    m_profile->WriteProfileString("Position StartUp", "Place", "0100 0080 0310 0240");
+    Add(2026, 1, 1, 0, "a");
+    Add(2026, 1, 1, 0, "b");
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->InitialUpdateFrame();
+    m_pFrame->move(300, 300);
+    QSignalSpy closed(m_pFrame.get(), &CMainFrame::closed);
+    Action("exitAction")->trigger();
+    QTRY_COMPARE(closed.count(), 1);
+    EXPECT_EQ(m_profile->GetProfileString("Position StartUp", "Place"), "0100 0080 0310 0240");
+    EXPECT_TRUE(m_doc.m_arrOneTime.empty());
+    EXPECT_EQ(m_tray.m_nDeletes, 1);
+    // The closing sound counts today's events and is played to its end.
+    ASSERT_FALSE(m_sounds.m_arrCalls.empty());
+    EXPECT_EQ(m_sounds.m_arrCalls.back().kind, FakeSoundService::EKind::Sync);
+    EXPECT_EQ(m_sounds.m_arrCalls.back().strPath, Sound("2.wav"));
+}
+
+TEST_F(FrameTest, ClosingTheWindowSavesItsPlacement) {
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->InitialUpdateFrame();
+    m_pFrame->setGeometry(120, 90, m_pFrame->width(), m_pFrame->height());
+    const QRect rc = m_pFrame->normalGeometry();
+    m_pFrame->close();
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%04d %04d %04d %04d", rc.left(), rc.top(), rc.left() + rc.width(),
+                  rc.top() + rc.height());
+    EXPECT_EQ(m_profile->GetProfileString("Position StartUp", "Place"), sz);
+    EXPECT_EQ(m_profile->GetProfileInt("Position StartUp", "Minimized", -1), 0);
+}
+
+TEST_F(FrameTest, ReloadReadsTheFileAgainAndShowsTheHiddenWindowFromEntryOne) {
+    CEventDocument saved;
+    saved.m_arrOneTime.push_back(
+        std::make_unique<CEvent>(2026, 1, 1, 0, "fresh", FREQ_ONCE, true, "", "", 0));
+    ASSERT_TRUE(saved.OnSaveDocument(m_strFolder + "Events.zlt", m_messages));
+    Add(2026, 1, 1, 0, "old 1");
+    Add(2026, 1, 1, 0, "old 2");
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->InitialUpdateFrame();
+    m_pFrame->showMinimized();
+    QTRY_VERIFY(!m_pFrame->isVisible());
+
+    m_pFrame->OnUpdateEvents();
+    EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_FALSE(Engine().m_bInTray);
+    EXPECT_TRUE(Engine().m_bInBackground);
+    EXPECT_EQ(Text("noteEdit"), "fresh");
+    EXPECT_EQ(Text("currentEdit"), "1");
+    EXPECT_EQ(Text("totalEdit"), "1");
+    EXPECT_EQ(m_tray.m_arrTips.back(), " Today: 1    Total: 1    Alarms/Tasks: 0  ");
+}
+
+TEST_F(FrameTest, AnyTouchOfTheFormOrIconSilencesALoopingAlarm) {
+    Set("Automated", 0);
+    Add(2026, 1, 1, 0, "one");
+    Add(2026, 1, 1, 0, "two");
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->InitialUpdateFrame();
+    CPirkoEngine& e = Engine();
+    auto silenced = [&](const std::function<void()>& fnTouch) {
+        e.m_bLooping = true;
+        fnTouch();
+        return !e.m_bLooping;
+    };
+    EXPECT_TRUE(silenced([&] {
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(m_pFrame->findChild<QLineEdit*>("dateLineEdit"), &focus);
+    }));
+    EXPECT_TRUE(silenced([&] { m_pFrame->OnTrayMessage(); }));
+    EXPECT_TRUE(silenced([&] { m_pFrame->OnActivateApp(true); }));
+    EXPECT_TRUE(silenced([&] {
+        QTest::mouseClick(m_pFrame->findChild<CUpDownControl*>("entrySpin")->DownButton(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(Text("currentEdit"), "2") << "the lower arrow stepped to entry 2 in manual mode";
+}
+
+} // namespace
