@@ -1,6 +1,8 @@
 #include "CQtSoundService.h"
 
+#include <QAudioDevice>
 #include <QEventLoop>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -70,8 +72,11 @@ int CQtSoundService::WaveLengthMs(const std::string& strPath) {
     return -1;
 }
 
-CQtSoundService::CQtSoundService(std::string strDefaultAlert, QObject* pParent)
-    : QObject(pParent), m_strDefaultAlert(std::move(strDefaultAlert)) {
+CQtSoundService::CQtSoundService(std::string strDefaultAlert, QObject* pParent,
+                                 std::function<bool()> fnHasOutput)
+    : QObject(pParent), m_strDefaultAlert(std::move(strDefaultAlert)), m_fnHasOutput(std::move(fnHasOutput)) {
+    if (!m_fnHasOutput)
+        m_fnHasOutput = [] { return !QMediaDevices::defaultAudioOutput().isNull(); };
     m_timerGuard.setSingleShot(true);
     connect(&m_timerGuard, &QTimer::timeout, this, [this] { Finish(EEnd::TimedOut); });
 }
@@ -93,6 +98,14 @@ bool CQtSoundService::Start(const std::string& strPath, bool bDefaultAlert, bool
         return false;
 
     Finish(EEnd::Stopped); // one sound at a time: the new one replaces the old
+    if (!m_fnHasOutput()) {
+        // No sound server: the file is fine, so nothing else changes, but nobody waits for silence.
+        m_lastEnd = EEnd::Failed;
+        if (onEnd)
+            QTimer::singleShot(0, this, std::move(onEnd));
+        emit soundEnded();
+        return true;
+    }
     auto* pEffect = new QSoundEffect(this);
     m_pEffect = pEffect;
     m_onEnd = std::move(onEnd);

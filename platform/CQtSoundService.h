@@ -18,7 +18,10 @@ class CQtSoundService final : public QObject, public ISoundService {
     Q_OBJECT
 public:
     // strDefaultAlert: the wave file played where a caller allows the fallback ("Sounds/Default.wav").
-    explicit CQtSoundService(std::string strDefaultAlert, QObject* pParent = nullptr);
+    // fnHasOutput tells whether an audio output exists now (default: the system's default output);
+    // without one a sound that would start ends at once, silently, and still counts as started.
+    explicit CQtSoundService(std::string strDefaultAlert, QObject* pParent = nullptr,
+                             std::function<bool()> fnHasOutput = {});
     ~CQtSoundService() override;
 
     bool PlayAsync(const std::string& strPath, bool bDefaultAlert = false) override;
@@ -30,7 +33,7 @@ public:
     bool IsPlaying() const override;
 
     // How the last sound ended: played out as the audio output reported, stopped (or replaced), could
-    // not be played by the output, or never reported by it and ended after its length.
+    // not be played by the output (or there is none), or never reported by it and ended after its length.
     enum class EEnd { None, Played, Stopped, Failed, TimedOut };
     EEnd LastEnd() const { return m_lastEnd; }
 
@@ -46,6 +49,7 @@ private:
     void Finish(EEnd how); // ends the current sound and reports it
 
     std::string m_strDefaultAlert;
+    std::function<bool()> m_fnHasOutput;
     QPointer<QSoundEffect> m_pEffect; // the one sound of the program (a child of this service)
     std::function<void()> m_onEnd;
     QTimer m_timerGuard; // ends a sound the server never reports as finished

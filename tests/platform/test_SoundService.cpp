@@ -44,6 +44,9 @@ QByteArray Wave(uint32_t nSamples, uint16_t nTag = 1, uint32_t nRate = 22050, ui
     return file + body;
 }
 
+// These tests hold sounds "playing" whether or not a sound server runs.
+const auto kOutput = [] { return true; };
+
 std::string Shipped(const char* pszName) {
     return std::string(ZELTO_SOURCE_DIR) + "/resources/Sounds/" + pszName;
 }
@@ -84,7 +87,7 @@ TEST(SoundService, FilesThatCannotPlayAndTheDefaultAlert) {
     TempFolder folder;
     const std::string strAlert = folder.Write("Default.wav", Wave(2205));
     const std::string strText = folder.Write("notes.wav", "not a sound");
-    CQtSoundService sound(strAlert);
+    CQtSoundService sound(strAlert, nullptr, kOutput);
     EXPECT_FALSE(sound.PlayAsync(folder / "missing.wav"));
     EXPECT_FALSE(sound.PlayAsync(strText));
     EXPECT_FALSE(sound.PlayLoop(strText));
@@ -109,7 +112,7 @@ TEST(SoundService, OneSoundAtATimeAndNoStopRefusal) {
     TempFolder folder;
     const std::string strLong = folder.Write("long.wav", Wave(22050 * 3));
     const std::string strShort = folder.Write("short.wav", Wave(2205));
-    CQtSoundService sound(strShort);
+    CQtSoundService sound(strShort, nullptr, kOutput);
 
     int nFirstEnds = 0, nSecondEnds = 0;
     ASSERT_TRUE(sound.PlayToEnd(strLong, false, [&] { ++nFirstEnds; }));
@@ -137,6 +140,26 @@ TEST(SoundService, OneSoundAtATimeAndNoStopRefusal) {
     sound.StopAll();
     EXPECT_TRUE(sound.PlayNoStop(strShort)); // quiet again: it starts
     sound.StopAll();
+}
+
+TEST(SoundService, WithoutAnAudioOutputSoundsEndAtOnce) {
+    TempFolder folder;
+    const std::string strLong = folder.Write("long.wav", Wave(22050 * 5));
+    CQtSoundService sound(strLong, nullptr, [] { return false; });
+    QElapsedTimer timer;
+    timer.start();
+    // Started as far as the callers know (the file is fine), but nobody waits five seconds of silence.
+    EXPECT_TRUE(sound.PlaySync(strLong));
+    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_EQ(sound.LastEnd(), CQtSoundService::EEnd::Failed);
+    bool bEnded = false;
+    EXPECT_TRUE(sound.PlayToEnd(strLong, false, [&] { bEnded = true; }));
+    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_TRUE(sound.PlayNoStop(strLong)); // nothing plays, so nothing holds it off
+    QTest::qWait(20);
+    EXPECT_TRUE(bEnded);
+    // A file that cannot be played is still refused: messages speak of files, never of the server.
+    EXPECT_FALSE(sound.PlayAsync(folder.Write("bad.wav", "text")));
 }
 
 // The real path: a count sound through Qt Multimedia into the PulseAudio server of the test run (its null
