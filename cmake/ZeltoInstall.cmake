@@ -8,12 +8,23 @@
 #   share/icons/hicolor/...                   zelto and pirko (apps), pirko-tray (status)
 #   share/man/man1/zelto.1.gz, pirko.1.gz, zeltoctl.1.gz
 #   share/doc/zelto/copyright, changelog.gz, README.md
+#   share/lintian/overrides/zelto             what lintian reports on purpose, and why
 include(GNUInstallDirs)
 
 set(ZELTO_RES ${CMAKE_SOURCE_DIR}/resources)
 set(ZELTO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zelto)
 
 install(TARGETS zelto pirko zeltoctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripping install (the package) also drops the compiler's .comment notes, as Debian's tools do.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(exe zelto pirko zeltoctl)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${exe}\")
+      endforeach()
+    endif()")
+endif()
 
 # FindProgramFolder looks for <exeDir>/../share/zelto/ when it creates a user's program folder.
 install(DIRECTORY ${ZELTO_RES}/Sounds ${ZELTO_RES}/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/zelto)
@@ -44,10 +55,16 @@ foreach(page zelto pirko zeltoctl)
   zelto_gzip(${CMAKE_SOURCE_DIR}/man/${page}.1 ${ZELTO_PACK_DIR}/${page}.1.gz)
   install(FILES ${ZELTO_PACK_DIR}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-zelto_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${ZELTO_PACK_DIR}/changelog.gz)
+# Who the package names as its maintainer, in the control file and the changelog.
+set(ZELTO_PACKAGE_MAINTAINER "The Zelto developers <zelto@example.org>"
+  CACHE STRING "Maintainer of the Debian package: Name <address>")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${ZELTO_PACK_DIR}/changelog @ONLY)
+zelto_gzip(${ZELTO_PACK_DIR}/changelog ${ZELTO_PACK_DIR}/changelog.gz)
 add_custom_target(zelto_install_docs ALL DEPENDS ${ZELTO_GZIPPED})
 install(FILES ${ZELTO_PACK_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
   ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${ZELTO_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zelto)
 
 # The install test: installs this build into a temporary prefix and runs the installed programs as a
 # user would, without ZELTO_HOME, on a temporary home folder.
@@ -62,18 +79,17 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelto)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zelto developers")
-set(CPACK_PACKAGE_CONTACT "The Zelto developers <zelto@localhost>")
+set(CPACK_PACKAGE_CONTACT "${ZELTO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal event keeper with a daily notifier")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "personal event keeper with a daily notifier
- Vessamo keeps dated events: once, weekly, monthly, annually or on a period
- of your own, with days of advance notice, times of day, alarms, programs to
- start and sounds.
- .
- Zelto Me, the StartUp Module, shows the events of the day and those whose
- notice has begun, then waits in the system tray and rings the alarms.
- .
- The events file is compatible with the files of the Windows programs this
- package re-creates. zeltoctl lists and checks the events without a window.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vessamo keeps dated events: once, weekly, monthly, annually or on a period
+of your own, with days of advance notice, times of day, alarms, programs to
+start and sounds.
+
+Zelto Me, the StartUp Module, shows the events of the day and those whose
+notice has begun, then waits in the system tray and rings the alarms.
+
+The events file is compatible with the files of the Windows programs this
+package re-creates. zeltoctl lists and checks the events without a window.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
