@@ -171,6 +171,14 @@ std::string OneLine(const std::string& s) {
     return out;
 }
 
+// Joined with append rather than operator+, which GCC 12 at -O3 misreads as an overlapping copy.
+std::string Join(std::string_view a, std::string_view b, std::string_view c) {
+    std::string s;
+    s.reserve(a.size() + b.size() + c.size());
+    s.append(a).append(b).append(c);
+    return s;
+}
+
 bool Write(const std::string& strPath, const std::string& strSection, const std::string& strKey,
            const std::string& strValue) {
     SIniText ini;
@@ -182,14 +190,14 @@ bool Write(const std::string& strPath, const std::string& strSection, const std:
         // Keep the existing key's spelling.
         std::string k, v;
         KeyOf(ini.arrLines[nLine], k, v);
-        ini.arrLines[nLine] = k + "=" + strVal;
+        ini.arrLines[nLine] = Join(k, "=", strVal);
     } else if (nSectionEnd >= 0) {
-        ini.arrLines.insert(ini.arrLines.begin() + nSectionEnd, OneLine(strKey) + "=" + strVal);
+        ini.arrLines.insert(ini.arrLines.begin() + nSectionEnd, Join(OneLine(strKey), "=", strVal));
     } else {
         if (!ini.arrLines.empty() && !Trim(ini.arrLines.back()).empty())
             ini.arrLines.emplace_back();
-        ini.arrLines.push_back("[" + OneLine(strSection) + "]");
-        ini.arrLines.push_back(OneLine(strKey) + "=" + strVal);
+        ini.arrLines.push_back(Join("[", OneLine(strSection), "]"));
+        ini.arrLines.push_back(Join(OneLine(strKey), "=", strVal));
     }
     ini.bFinalEol = true;
     return Save(strPath, ini);
