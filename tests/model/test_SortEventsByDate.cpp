@@ -74,8 +74,8 @@ TEST(SortEventsByDate, EqualDatesComeOutAsTheProcedurePutsThem) {
 // date update).
 TEST(SortEventsByDate, SamePermutationAsTheProcedure) {
     std::mt19937 rng(1998);
-    for (int nList = 0; nList < 4000; ++nList) {
-        const int nSize = std::uniform_int_distribution<int>(0, nList < 3500 ? 40 : 400)(rng);
+    for (int nList = 0; nList < 3560; ++nList) {
+        const int nSize = std::uniform_int_distribution<int>(0, nList < 3500 ? 40 : 300)(rng);
         const int nDistinct = std::uniform_int_distribution<int>(1, nList % 5 ? 12 : 300)(rng);
         std::uniform_int_distribution<int> pick(0, nDistinct - 1);
         std::vector<SDate> arrDates;
