@@ -23,7 +23,8 @@ void UpdatePeriodicDates(EventList& arrPeriodic, const IClock& clock, IMessageSi
 bool UpdateEventDate(CEvent& ev, std::time_t now, EUpdateVariant variant);
 
 // Orders a list by (year, month, day) with exactly the permutation of the manager's selection procedure
-// (swap with the last smaller event, rescan), including its order of equal dates; O(n log n) typical.
+// (swap with the last smaller event, rescan), including its order of equal dates; O(n log n), and an
+// ordered list is left untouched in one pass.
 void SortEventsByDate(EventList& arr);
 
 // Deletes the one-time events whose noon lies more than nDays whole days (of 86400 s) before now.
