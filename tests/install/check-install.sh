@@ -96,10 +96,10 @@ check_folder() {
   fi
 }
 
-# wait_for FILE_GLOB_DIR PID: waits up to 15 s for the events file to appear while PID lives
+# wait_for_events DIR PID: waits up to 30 s for the events file to appear while PID lives
 wait_for_events() {
   local dir=$1 pid=$2
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     find "$dir" -maxdepth 1 -iname 'events.zlt' 2>/dev/null | grep -q . && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
