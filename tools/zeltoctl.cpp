@@ -2,6 +2,7 @@
 #include "CmdAutostart.h"
 #include "CmdList.h"
 #include "CmdResave.h"
+#include "CmdToday.h"
 
 #include <cstring>
 #include <iostream>
@@ -19,6 +20,7 @@ struct SCommand {
 constexpr SCommand kCommands[] = {
     {"list", CmdList, "list [FILE]          every event, one tab-separated line each"},
     {"resave", CmdResave, "resave FILE [OUT]    load FILE and save it again (to OUT when given)"},
+    {"today", CmdToday, "today [--at \"YYYY-MM-DD HH:MM\"] [FILE]  the notifier's list for that moment"},
     {"autostart", CmdAutostart, "autostart on|off|status  start the notifier at login, or not"},
 };
 

@@ -1,0 +1,156 @@
+#include "CmdToday.h"
+
+#include "CEventDocument.h"
+#include "CPirkoEngine.h"
+#include "CProfile.h"
+#include "CStartup.h"
+#include "CStderrSink.h"
+#include "EventTexts.h"
+#include "IClock.h"
+#include "INotifierWindow.h"
+#include "IShell.h"
+#include "ISoundService.h"
+#include "ProgramFolder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+// The build runs as in the notifier, but nothing sounds, starts or shows.
+class CSilentSounds final : public ISoundService {
+public:
+    bool PlayAsync(const std::string&, bool) override { return false; }
+    bool PlayToEnd(const std::string&, bool, std::function<void()>) override { return false; }
+    bool PlaySync(const std::string&, bool) override { return false; }
+    bool PlayLoop(const std::string&, bool) override { return false; }
+    bool PlayNoStop(const std::string&) override { return false; }
+    void StopAll() override {}
+    bool IsPlaying() const override { return false; }
+};
+
+class CNoShell final : public IShell {
+public:
+    int Execute(const std::string&, const std::string&) override { return SE_ERR_FNF; }
+    bool StartDetached(const std::string&) override { return false; }
+};
+
+class CNoWindow final : public INotifierWindow {
+public:
+    void UpdateData() override {}
+    void FitFrameToForm() override {}
+    void RestoreAndForeground() override {}
+    void PostMinimize() override {}
+    void PostClose() override {}
+    void Reload() override {}
+    bool HasTrayIcon() const override { return false; }
+    void UpdateTrayTip() override {}
+    void SetTimer(unsigned, int) override {}
+    void KillTimer(unsigned) override {}
+    void FocusSpin() override {}
+};
+
+// The same escapes as "zeltoctl list": backslash, tab, CR and LF.
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (const char c : s) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+int Usage() {
+    std::cerr << "usage: zeltoctl today [--at \"YYYY-MM-DD HH:MM\"] [FILE]\n";
+    return 2;
+}
+
+} // namespace
+
+std::optional<std::time_t> ParseLocalMoment(const std::string& strText) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    char chEnd = 0;
+    if (std::sscanf(strText.c_str(), "%4d-%2d-%2d %2d:%2d%c", &y, &mo, &d, &h, &mi, &chEnd) != 5)
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59)
+        return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    // mktime rolls 31 April on to 1 May: such a date was not a real one.
+    if (t == static_cast<std::time_t>(-1) || tm.tm_mday != d || tm.tm_mon != mo - 1)
+        return std::nullopt;
+    return t;
+}
+
+int CmdToday(const std::vector<std::string>& arrArgs) {
+    std::optional<std::time_t> at;
+    std::string strPath;
+    for (std::size_t i = 0; i < arrArgs.size(); ++i) {
+        if (arrArgs[i] == "--at") {
+            if (++i == arrArgs.size())
+                return Usage();
+            at = ParseLocalMoment(arrArgs[i]);
+            if (!at) {
+                std::cerr << "zeltoctl today: not a local time \"YYYY-MM-DD HH:MM\": " << arrArgs[i] << '\n';
+                return 2;
+            }
+        } else if (strPath.empty()) {
+            strPath = arrArgs[i];
+        } else {
+            return Usage();
+        }
+    }
+    std::string strFolder;
+    if (strPath.empty()) {
+        strFolder = FindProgramFolder(ExecutableDir());
+        strPath = EventsFilePath(strFolder);
+    } else {
+        strFolder = std::filesystem::absolute(strPath).parent_path().string() + "/";
+    }
+
+    CStderrSink sink;
+    CEventDocument doc;
+    if (!doc.OnOpenDocument(strPath, sink))
+        return 1;
+    // The settings are only read: the dry run never writes the "Today" stamp.
+    CProfile profile(IniFilePath(strFolder));
+    const CFixedClock clock(at ? *at : CSystemClock().Now());
+    CSilentSounds sounds;
+    CNoShell shell;
+    CNoWindow window;
+    CPirkoEngine engine(doc, profile, clock, sink, sounds, shell, window, strFolder);
+    engine.m_bWriteSettings = false;
+    engine.m_bSound = false;
+    engine.OnInitialUpdate();
+
+    std::string out = "today=" + std::to_string(engine.m_nToday) +
+                      " total=" + std::to_string(engine.m_nTotal) +
+                      " alarms=" + std::to_string(engine.m_nAlarms) + "\n";
+    for (const CEvent* p : engine.m_listShown)
+        out += Escape(FormatDateLine(*p)) + "\t" + Escape(FormatNoteLine(*p)) + "\n";
+    for (const std::string& strEntry : engine.m_arrAlarms)
+        out += "alarm\t" + strEntry + "\n";
+    std::cout << out;
+    return 0;
+}
