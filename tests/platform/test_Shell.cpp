@@ -134,6 +134,22 @@ TEST(Shell, StartFailuresMapToTheirResults) {
     EXPECT_TRUE(r.arrOpened.empty());
 }
 
+TEST(Shell, BareProgramNameIsLookedUpOnThePath) {
+    TempFolder folder;
+    const std::string strMarker = folder / "ran";
+    folder.Write("bin/zelto-test-tool", "#!/bin/sh\npwd > '" + QByteArray::fromStdString(strMarker) + "'\n",
+                 kExec);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(folder / "bin") + ":" + oldPath);
+    RecordingShell r;
+    // A working folder that does not exist is no reason to fail: the program starts in the current one.
+    const int nResult = r.shell.Execute("zelto-test-tool", folder / "gone");
+    qputenv("PATH", oldPath);
+    EXPECT_GT(nResult, 32);
+    ASSERT_TRUE(WaitForFile(strMarker));
+    EXPECT_EQ(ReadAll(strMarker), QDir::currentPath().toStdString());
+}
+
 TEST(Shell, StartDetachedRunsTheExecutableInItsOwnFolder) {
     TempFolder folder;
     const std::string strMarker = folder / "ran";
