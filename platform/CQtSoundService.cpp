@@ -4,10 +4,12 @@
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QThread>
 #include <QUrl>
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -86,14 +88,20 @@ CQtSoundService::~CQtSoundService() {
         m_pEffect->stop();
 }
 
-bool CQtSoundService::Start(const std::string& strPath, bool bDefaultAlert, bool bLoop,
-                            std::function<void()> onEnd) {
-    std::string strFile = strPath;
+int CQtSoundService::Resolve(const std::string& strPath, bool bDefaultAlert, std::string& strFile) const {
+    strFile = strPath;
     int nLengthMs = WaveLengthMs(strFile);
     if (nLengthMs < 0 && bDefaultAlert && !m_strDefaultAlert.empty()) {
         strFile = m_strDefaultAlert;
         nLengthMs = WaveLengthMs(strFile);
     }
+    return nLengthMs;
+}
+
+bool CQtSoundService::Start(const std::string& strPath, bool bDefaultAlert, bool bLoop,
+                            std::function<void()> onEnd) {
+    std::string strFile;
+    const int nLengthMs = Resolve(strPath, bDefaultAlert, strFile);
     if (nLengthMs < 0)
         return false;
 
@@ -154,13 +162,47 @@ bool CQtSoundService::PlayToEnd(const std::string& strPath, bool bDefaultAlert, 
 }
 
 bool CQtSoundService::PlaySync(const std::string& strPath, bool bDefaultAlert) {
-    bool bDone = false;
-    if (!Start(strPath, bDefaultAlert, false, [&bDone] { bDone = true; }))
+    std::string strFile;
+    const int nLengthMs = Resolve(strPath, bDefaultAlert, strFile);
+    if (nLengthMs < 0)
         return false;
-    // Windows are still drawn and timers run; the user's input waits until the sound has ended.
-    QEventLoop loop;
-    while (!bDone)
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    Finish(EEnd::Stopped);
+    if (!m_fnHasOutput()) {
+        m_lastEnd = EEnd::Failed;
+        emit soundEnded();
+        return true;
+    }
+    // The calling thread really waits, as callers of a synchronous sound expect: no timer or notice of
+    // this thread runs before the sound has ended. The sound plays from a thread of its own meanwhile.
+    EEnd how = EEnd::TimedOut;
+    std::unique_ptr<QThread> pThread(QThread::create([&strFile, nLengthMs, &how] {
+        QEventLoop loop;
+        QSoundEffect effect;
+        bool bSeenPlaying = false;
+        QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&] {
+            if (effect.isPlaying()) {
+                bSeenPlaying = true;
+            } else if (bSeenPlaying) {
+                how = EEnd::Played;
+                loop.quit();
+            }
+        });
+        QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, [&] {
+            if (effect.status() == QSoundEffect::Error) {
+                how = EEnd::Failed;
+                loop.quit();
+            }
+        });
+        QTimer::singleShot(nLengthMs + kGuardMarginMs, &loop, &QEventLoop::quit);
+        effect.setSource(QUrl::fromLocalFile(QString::fromStdString(strFile)));
+        effect.play();
+        loop.exec();
+        effect.stop();
+    }));
+    pThread->start();
+    pThread->wait();
+    m_lastEnd = how;
+    emit soundEnded();
     return true;
 }
 

@@ -45,6 +45,8 @@ signals:
     void soundEnded();
 
 private:
+    // The file to play (strPath, or the default alert when allowed and needed) and its length; -1: none.
+    int Resolve(const std::string& strPath, bool bDefaultAlert, std::string& strFile) const;
     bool Start(const std::string& strPath, bool bDefaultAlert, bool bLoop, std::function<void()> onEnd);
     void Finish(EEnd how); // ends the current sound and reports it
 

@@ -17,7 +17,8 @@ public:
     // or replaced. When nothing started it returns false and onEnd never runs.
     virtual bool PlayToEnd(const std::string& strPath, bool bDefaultAlert, std::function<void()> onEnd) = 0;
 
-    // Plays to the end before returning; user input waits meanwhile. False when nothing played.
+    // Plays to the end before returning; the calling thread waits (no timers, no input) meanwhile.
+    // False when nothing played.
     virtual bool PlaySync(const std::string& strPath, bool bDefaultAlert = false) = 0;
 
     // Repeats until StopAll or the next request.

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -200,9 +201,16 @@ TEST(SoundService, CountSoundPlaysToItsEndThroughTheSoundServer) {
         EXPECT_TRUE(bStreamSeen);
     }
 
-    // Played synchronously it returns only after the sound: the notifier's closing count sound.
+    // Played synchronously it returns only after the sound (the notifier's closing count sound), and
+    // the caller's thread truly waited: none of its timers ran meanwhile.
+    int nTicks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++nTicks; });
+    ticker.start(10);
     timer.restart();
     EXPECT_TRUE(sound.PlaySync(Shipped("Saved.wav")));
     EXPECT_GE(timer.elapsed(), CQtSoundService::WaveLengthMs(Shipped("Saved.wav")) * 8 / 10);
     EXPECT_EQ(sound.LastEnd(), CQtSoundService::EEnd::Played);
+    EXPECT_EQ(nTicks, 0);
+    EXPECT_EQ(spyEnded.count(), 2);
 }
