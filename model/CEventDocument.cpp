@@ -145,6 +145,10 @@ void CEventDocument::Serialize(CArchive& ar) {
         // Built aside and swapped in at the end, so that a damaged file never leaves a partial list.
         EventList arrOneTime = LoadList(ar);
         EventList arrPeriodic = LoadList(ar);
+        // The writer never leaves bytes after the lists: more bytes mean a damaged count, and loading the
+        // shorter list would lose the rest at the next save.
+        if (!ar.AtEnd())
+            throw CArchiveException("bytes after the last event");
         m_arrOneTime = std::move(arrOneTime);
         m_arrPeriodic = std::move(arrPeriodic);
     }

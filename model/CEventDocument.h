@@ -24,7 +24,8 @@ public:
     // One-time list, then periodic list. Loading throws CArchiveException on damaged bytes.
     virtual void Serialize(CArchive& ar);
 
-    // Loads the whole file or nothing: on a damaged file "Unexpected file format." is shown, both lists
+    // Loads the whole file or nothing: on a damaged file (cut short, a foreign tag, a count or length beyond
+    // the end, bytes left after the lists) "Unexpected file format." is shown, both lists
     // stay empty and the result is false; an empty file is two empty lists. Remembers the path.
     bool OnOpenDocument(const std::string& strPath, IMessageSink& sink);
     // Writes a temporary file beside strPath, flushes it to disk and renames it over strPath; on any

@@ -325,11 +325,36 @@ TEST(EventsFile, DamagedTagsCountsAndLengthsAreRefused) {
                                   .U16(0)
                                   .s},
         {"periodic count missing", SBytes().U16(0).s},
+        {"bytes after the lists", good + std::string("\0", 1)},
+        {"count smaller than the events", patched(0, SBytes().U16(0).s)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         ExpectRefused(c.bytes);
     }
+}
+
+TEST(EventsFile, RandomlyDamagedFilesLoadWholeOrNotAtAll) {
+    // Bytes flipped anywhere: the loader either reads a complete document (a flipped digit of a date is
+    // still a file) or refuses it with both lists empty; the sanitizer build watches every read.
+    const std::string good = Fixture("one-then-two.zlt");
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<size_t> pos(0, good.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int nRefused = 0;
+    for (int nRound = 0; nRound < 3000; ++nRound) {
+        std::string bytes = good;
+        for (int k = 1 + nRound % 4; k > 0; --k)
+            bytes[pos(rng)] = static_cast<char>(byte(rng));
+        CEventDocument doc;
+        if (doc.LoadBytes(bytes)) {
+            EXPECT_EQ(doc.m_arrOneTime.size() + doc.m_arrPeriodic.size(), 3u) << nRound;
+        } else {
+            ++nRefused;
+            EXPECT_TRUE(doc.m_arrOneTime.empty() && doc.m_arrPeriodic.empty()) << nRound;
+        }
+    }
+    EXPECT_GT(nRefused, 0);
 }
 
 TEST(EventsFile, OpenShowsTheFrameworkMessages) {
