@@ -15,20 +15,16 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIconPx = 32; // the size icons are shown at, as the desktop's large icons
 
-// Template places (dialog units) of the form's pictures.
-struct SPlace {
-    int nId;
-    int x, y, cx, cy; // cx, cy 0: an icon, kIconPx square
-};
-constexpr SPlace kPlaces[] = {
-    {CFormPictures::IDC_GRAFFUL, 242, 100, 0, 0},    {CFormPictures::IDC_ZUMBIT, 198, 100, 0, 0},
-    {CFormPictures::IDC_HAND_LEFT, 162, 108, 21, 9}, {CFormPictures::IDC_HAND_UP, 226, 68, 9, 21},
-    {CFormPictures::IDC_MOLECULE, 22, 98, 25, 25},
-};
+// Template order: where places overlap the first one takes the click.
+constexpr int kTemplateOrder[] = {CFormPictures::IDC_GRAFFUL, CFormPictures::IDC_ZUMBIT,
+                                  CFormPictures::IDC_HAND_LEFT, CFormPictures::IDC_HAND_UP,
+                                  CFormPictures::IDC_MOLECULE};
 
 // A picture chosen by the user keeps its proportions and is made smaller to fit its place when needed.
 QPixmap FitInto(const QImage& image, QSize size) {
@@ -47,58 +43,86 @@ QImage ReadImage(const std::string& strPath, const char* pszFormat) {
 
 } // namespace
 
-CFormPictures::CFormPictures(QWidget* pContainer, const CDialogUnits& du, QPoint ptOriginDlu,
-                             CProfile& profile, std::string strSoundsFolder, IMessageSink& sink)
-    : m_pContainer(pContainer), m_profile(profile), m_strSoundsFolder(std::move(strSoundsFolder)),
-      m_sink(sink) {
-    m_bPictures = m_profile.GetProfileInt(ZeltoKeys::kPictures);
-    m_nMoleculeX = m_profile.GetProfileInt(ZeltoKeys::kIconsXMolecule);
-    m_nMoleculeY = m_profile.GetProfileInt(ZeltoKeys::kIconsYMolecule);
+SPicturePlaces SPicturePlaces::FromTemplate(const CDialogUnits& du, QPoint ptOriginDlu) {
+    const auto at = [&](int x, int y, int cx, int cy) {
+        return du.Rect(x, y, cx, cy).translated(-du.X(ptOriginDlu.x()), -du.Y(ptOriginDlu.y()));
+    };
+    const auto icon = [&](int x, int y) { return QRect(at(x, y, 0, 0).topLeft(), QSize(kIconPx, kIconPx)); };
+    SPicturePlaces places;
+    places.rcMolecule = at(22, 98, 25, 25);
+    places.rcHandLeft = at(162, 108, 21, 9);
+    places.rcHandUp = at(226, 68, 9, 21);
+    places.rcZumbit = icon(198, 100);
+    places.rcGrafful = icon(242, 100);
+    return places;
+}
 
+SPicturePlaces SPicturePlaces::Column(const CDialogUnits& du) {
+    const int nGap = du.Y(4);
+    const QSize sizeMolecule(du.X(25), du.Y(25)), sizeHandLeft(du.X(21), du.Y(9)),
+        sizeHandUp(du.X(9), du.Y(21));
+    const int nWidth = std::max({2 * kIconPx + 3 * nGap, sizeMolecule.width(), sizeHandLeft.width()});
+    const auto centred = [&](int y, QSize size) {
+        return QRect(QPoint((nWidth - size.width()) / 2, y), size);
+    };
+    SPicturePlaces places;
+    places.bCentre = true;
+    places.rcHandUp = centred(0, sizeHandUp);
+    const int yIcons = places.rcHandUp.bottom() + 1 + nGap / 2;
+    places.rcZumbit = QRect(nWidth / 2 - nGap / 2 - kIconPx, yIcons, kIconPx, kIconPx);
+    places.rcGrafful = QRect(nWidth / 2 + nGap / 2, yIcons, kIconPx, kIconPx);
+    places.rcHandLeft = centred(yIcons + kIconPx + nGap, sizeHandLeft);
+    places.rcMolecule = centred(places.rcHandLeft.bottom() + 1 + nGap, sizeMolecule);
+    return places;
+}
+
+QSize SPicturePlaces::Extent() const {
+    const QRect rc = rcMolecule | rcHandLeft | rcHandUp | rcZumbit | rcGrafful;
+    return QSize(rc.right() + 1, rc.bottom() + 1);
+}
+
+CFormPictures::CFormPictures(QWidget* pContainer, const SPicturePlaces& places, SPictureMembers members,
+                             CProfile& profile, std::string strSoundsFolder, IMessageSink& sink)
+    : m_bPictures(members.m_bPictures), m_bPicturesHidden(members.m_bPicturesHidden),
+      m_nMoleculeX(members.m_nMoleculeX), m_nMoleculeY(members.m_nMoleculeY), m_pContainer(pContainer),
+      m_profile(profile), m_strSoundsFolder(std::move(strSoundsFolder)), m_sink(sink),
+      m_bCentre(places.bCentre), m_sizeExtent(places.Extent()) {
     const qreal dpr = pContainer->devicePixelRatioF();
-    for (const SPlace& place : kPlaces) {
+    const auto make = [&](const char* pszName, int nId, const QRect& rc, const QPixmap& pm) {
         auto* pLabel = new QLabel(pContainer);
-        pLabel->setProperty("controlId", place.nId);
+        pLabel->setObjectName(pszName);
+        pLabel->setProperty("controlId", nId);
         pLabel->setAlignment(Qt::AlignCenter);
-        const int x = du.X(place.x - ptOriginDlu.x());
-        const int y = du.Y(place.y - ptOriginDlu.y());
-        const QSize size = place.cx ? QSize(du.X(place.cx), du.Y(place.cy)) : QSize(kIconPx, kIconPx);
-        pLabel->setGeometry(QRect(QPoint(x, y), size));
-        switch (place.nId) {
-        case IDC_MOLECULE:
-            m_pMolecule = pLabel;
-            pLabel->setObjectName("moleculePicture");
-            pLabel->setPixmap(CBuiltinPictures::Molecule(size, dpr));
-            break;
-        case IDC_HAND_LEFT:
-            m_pHandLeft = pLabel;
-            pLabel->setObjectName("handLeftPicture");
-            pLabel->setPixmap(CBuiltinPictures::HandLeft(size, dpr));
-            break;
-        case IDC_HAND_UP:
-            m_pHandUp = pLabel;
-            pLabel->setObjectName("handUpPicture");
-            pLabel->setPixmap(CBuiltinPictures::HandUp(size, dpr));
-            break;
-        case IDC_ZUMBIT:
-            m_pZumbit = pLabel;
-            pLabel->setObjectName("zumbitPicture");
-            pLabel->setPixmap(CBuiltinPictures::Zumbit(kIconPx, dpr));
-            break;
-        case IDC_GRAFFUL:
-            m_pGrafful = pLabel;
-            pLabel->setObjectName("graffulPicture");
-            pLabel->setPixmap(CBuiltinPictures::Grafful(kIconPx, dpr));
-            break;
-        }
+        pLabel->setGeometry(rc);
+        pLabel->setPixmap(pm);
         pLabel->show();
-    }
+        return pLabel;
+    };
+    m_pGrafful =
+        make("graffulPicture", IDC_GRAFFUL, places.rcGrafful, CBuiltinPictures::Grafful(kIconPx, dpr));
+    m_pZumbit = make("zumbitPicture", IDC_ZUMBIT, places.rcZumbit, CBuiltinPictures::Zumbit(kIconPx, dpr));
+    m_pHandLeft = make("handLeftPicture", IDC_HAND_LEFT, places.rcHandLeft,
+                       CBuiltinPictures::HandLeft(places.rcHandLeft.size(), dpr));
+    m_pHandUp = make("handUpPicture", IDC_HAND_UP, places.rcHandUp,
+                     CBuiltinPictures::HandUp(places.rcHandUp.size(), dpr));
+    m_pMolecule = make("moleculePicture", IDC_MOLECULE, places.rcMolecule,
+                       CBuiltinPictures::Molecule(places.rcMolecule.size(), dpr));
+    if (m_bCentre)
+        pContainer->setMinimumSize(m_sizeExtent);
+    Recentre();
     pContainer->installEventFilter(this);
 }
 
-CFormPictures::~CFormPictures() {
-    m_profile.WriteProfileInt(ZeltoKeys::kIconsXMolecule, m_nMoleculeX);
-    m_profile.WriteProfileInt(ZeltoKeys::kIconsYMolecule, m_nMoleculeY);
+void CFormPictures::Recentre() {
+    if (!m_bCentre || !m_pContainer)
+        return;
+    const int nShift = std::max(0, (m_pContainer->width() - m_sizeExtent.width()) / 2);
+    if (nShift == m_nShiftX)
+        return;
+    // All five move together, so the molecule keeps its offset from its place.
+    for (int nId : kTemplateOrder)
+        Control(nId)->move(Control(nId)->pos() + QPoint(nShift - m_nShiftX, 0));
+    m_nShiftX = nShift;
 }
 
 QLabel* CFormPictures::Control(int nId) const {
@@ -204,11 +228,9 @@ void CFormPictures::MoveMoleculeByOffsets() {
 
 int CFormPictures::ControlAt(QPoint pt) const {
     // Template order decides where places overlap; visibility does not matter.
-    for (const SPlace& place : kPlaces) {
-        const QLabel* p = Control(place.nId);
-        if (p->geometry().contains(pt))
-            return place.nId;
-    }
+    for (int nId : kTemplateOrder)
+        if (Control(nId)->geometry().contains(pt))
+            return nId;
     return 0;
 }
 
@@ -298,6 +320,10 @@ void CFormPictures::OnCustomizePictures(QWidget* pParent) {
 bool CFormPictures::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched != m_pContainer)
         return false;
+    if (pEvent->type() == QEvent::Resize) {
+        Recentre();
+        return false;
+    }
     if (pEvent->type() == QEvent::MouseButtonPress) {
         auto* pMouse = static_cast<QMouseEvent*>(pEvent);
         // The press may come from a picture that passed it on: positions are taken in the container.

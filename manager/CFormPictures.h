@@ -1,10 +1,11 @@
 // The five pictures of the manager's form: the molecule (1048), the hands pointing left (1050) and up
 // (1051), and the icons Zumbit (1061) and Grafful (1062). Each can be replaced by a file of the sounds
-// folder or hidden; the molecule is nudged pixel by pixel with the left button and its offsets are kept
-// in the settings ("Icons"/"X_Molecule", "Y_Molecule", written when this object is destroyed).
+// folder or hidden; the molecule is nudged pixel by pixel with the left button. The state lives in the
+// view's members (SPictureMembers): the view reads the offsets when it is built and writes them when it
+// goes; this object only changes them.
 //
-// The pictures are children of a container widget placed at template coordinates (dialog units) less
-// an origin, so the container may be the whole form (origin 0, 0) or only the band that holds them.
+// The pictures are children of a container widget, at the places SPicturePlaces gives: the template's
+// own (the container is the whole form) or a column arrangement for a narrow picture band beside it.
 // Mouse handling is an event filter on the container: a left press on the molecule's place nudges it, a
 // right click (context-menu request by mouse) on a picture's place opens its chooser or toggles its
 // hand; hidden pictures count. Other context-menu requests pass on to the form.
@@ -23,6 +24,28 @@ class IMessageSink;
 class QLabel;
 class QWidget;
 
+// Where the five pictures stand in their container, in pixels.
+struct SPicturePlaces {
+    QRect rcMolecule, rcHandLeft, rcHandUp, rcZumbit, rcGrafful;
+    bool bCentre = false; // keep the group centred across the container's width as it resizes
+
+    // The template's places (dialog units) less an origin.
+    static SPicturePlaces FromTemplate(const CDialogUnits& du, QPoint ptOriginDlu = {});
+    // A column: the hand pointing up on top, Zumbit and Grafful side by side, the hand pointing left
+    // under them and the molecule at the bottom; the template's sizes, centred.
+    static SPicturePlaces Column(const CDialogUnits& du);
+    // The smallest container that holds all five.
+    QSize Extent() const;
+};
+
+// The view's members the pictures work on.
+struct SPictureMembers {
+    int& m_bPictures;       // copy of "Default"/"Pictures"
+    int& m_bPicturesHidden; // pictures were switched off in this run
+    int& m_nMoleculeX;      // pixels right of the template place
+    int& m_nMoleculeY;      // pixels below it
+};
+
 class CFormPictures : public QObject {
     Q_OBJECT
 public:
@@ -34,11 +57,10 @@ public:
         IDC_GRAFFUL = 1062
     };
 
-    // Reads "Default"/"Pictures" and the molecule offsets. The controls start with the built-in images,
-    // all visible, at their template places; OnInitialUpdate applies the settings.
-    CFormPictures(QWidget* pContainer, const CDialogUnits& du, QPoint ptOriginDlu, CProfile& profile,
-                  std::string strSoundsFolder, IMessageSink& sink);
-    ~CFormPictures() override; // writes the molecule offsets
+    // The controls start with the built-in images, all visible, at their places; OnInitialUpdate
+    // applies the settings. Owned by the view, which outlives it.
+    CFormPictures(QWidget* pContainer, const SPicturePlaces& places, SPictureMembers members,
+                  CProfile& profile, std::string strSoundsFolder, IMessageSink& sink);
 
     // At the view's initial update: show or hide for m_bPictures, load the icons, and when the pictures
     // are on move the molecule by the stored offsets.
@@ -61,10 +83,10 @@ public:
 
     QLabel* Control(int nId) const;
 
-    int m_bPictures = 1;
-    int m_bPicturesHidden = 0; // pictures were switched off in this run
-    int m_nMoleculeX = 0;      // pixels right of the template place
-    int m_nMoleculeY = 0;      // pixels below it
+    int& m_bPictures;
+    int& m_bPicturesHidden;
+    int& m_nMoleculeX;
+    int& m_nMoleculeY;
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -74,6 +96,7 @@ private:
     void ChooseIcon(int nId, QPoint ptGlobal);
     void ChooseMolecule(QPoint ptGlobal);
     void ToggleHand(int nId);
+    void Recentre();
 
     QPointer<QWidget> m_pContainer;
     CProfile& m_profile;
@@ -84,4 +107,7 @@ private:
     QLabel* m_pHandUp;
     QLabel* m_pZumbit;
     QLabel* m_pGrafful;
+    bool m_bCentre;
+    QSize m_sizeExtent;
+    int m_nShiftX = 0; // pixels the group stands right of its places, to keep it centred
 };

@@ -37,9 +37,16 @@ protected:
         form.resize(700, 400);
         form.show();
     }
+    // Reads the settings as the view does when it is built, then builds the pictures on its members.
     std::unique_ptr<CFormPictures> Make() {
-        auto p = std::make_unique<CFormPictures>(&form, du, QPoint(0, 0), profile, folder.Sounds(), sink);
-        return p;
+        m_bPictures = profile.GetProfileInt("Default", "Pictures", 1);
+        m_bPicturesHidden = 0;
+        m_nMoleculeX = profile.GetProfileInt("Icons", "X_Molecule", 0);
+        m_nMoleculeY = profile.GetProfileInt("Icons", "Y_Molecule", 0);
+        return std::make_unique<CFormPictures>(
+            &form, SPicturePlaces::FromTemplate(du),
+            SPictureMembers{m_bPictures, m_bPicturesHidden, m_nMoleculeX, m_nMoleculeY}, profile,
+            folder.Sounds(), sink);
     }
     // The molecule's place in the template, in pixels.
     QPoint TemplatePlace() const { return QPoint(du.X(22), du.Y(98)); }
@@ -69,6 +76,10 @@ protected:
     FakeMessageSink sink;
     CRecordingForm form;
     CDialogUnits du;
+    int m_bPictures = 1;
+    int m_bPicturesHidden = 0;
+    int m_nMoleculeX = 0;
+    int m_nMoleculeY = 0;
 };
 
 TEST_F(PicturesTest, ControlsStandAtTheirTemplatePlaces) {
@@ -81,7 +92,7 @@ TEST_F(PicturesTest, ControlsStandAtTheirTemplatePlaces) {
         EXPECT_TRUE(p->isVisible()) << nId;
         EXPECT_FALSE(p->pixmap().isNull()) << nId;
     }
-    EXPECT_EQ(Pic(*pics, 1048)->geometry(), QRect(TemplatePlace(), QSize(du.X(25), du.Y(25))));
+    EXPECT_EQ(Pic(*pics, 1048)->geometry(), du.Rect(22, 98, 25, 25));
     EXPECT_EQ(Pic(*pics, 1061)->pos(), QPoint(du.X(198), du.Y(100)));
     EXPECT_EQ(Pic(*pics, 1062)->pos(), QPoint(du.X(242), du.Y(100)));
     EXPECT_TRUE(sink.m_arrMessages.empty());
@@ -107,30 +118,31 @@ TEST_F(PicturesTest, LeftClicksNudgeTheMoleculeByThirds) {
         EXPECT_EQ(pMol->pos() - before.topLeft(), QPoint(c.dx, c.dy)) << c.where;
         EXPECT_EQ(pics->m_nMoleculeX, c.dx) << c.where;
         EXPECT_EQ(pics->m_nMoleculeY, c.dy) << c.where;
-        pics->m_nMoleculeX = pics->m_nMoleculeY = 0; // keep the next case's start at the template place
+        pics.reset();
+        qDeleteAll(form.findChildren<QLabel*>()); // the next case starts on a bare form
     }
 }
 
-TEST_F(PicturesTest, ThreeLeftClicksInTheLeftThirdSurviveARestart) {
-    {
-        auto pics = Make();
-        pics->OnInitialUpdate();
-        for (int i = 0; i < 3; ++i) {
-            const QRect rc = Pic(*pics, 1048)->geometry();
-            LeftClick(rc.topLeft() + QPoint(2, rc.height() / 2));
-        }
-        EXPECT_EQ(Pic(*pics, 1048)->pos(), TemplatePlace() - QPoint(3, 0));
-        EXPECT_EQ(pics->m_nMoleculeX, -3);
-    } // the view goes: the offsets are written
-    EXPECT_EQ(profile.GetProfileInt("Icons", "X_Molecule", 99), -3);
-    EXPECT_EQ(profile.GetProfileInt("Icons", "Y_Molecule", 99), 0);
-
-    for (auto* p : form.findChildren<QLabel*>())
-        delete p;
+TEST_F(PicturesTest, ThreeLeftClicksInTheLeftThirdMoveItThreePixels) {
     auto pics = Make();
-    EXPECT_EQ(Pic(*pics, 1048)->pos(), TemplatePlace());
     pics->OnInitialUpdate();
+    for (int i = 0; i < 3; ++i) {
+        const QRect rc = Pic(*pics, 1048)->geometry();
+        LeftClick(rc.topLeft() + QPoint(2, rc.height() / 2));
+    }
     EXPECT_EQ(Pic(*pics, 1048)->pos(), TemplatePlace() - QPoint(3, 0));
+    EXPECT_EQ(m_nMoleculeX, -3) << "the view's member changes with each nudge";
+    EXPECT_EQ(m_nMoleculeY, 0);
+}
+
+TEST_F(PicturesTest, AHiddenMoleculesPlaceStillTakesNudges) {
+    profile.WriteProfileInt("Default", "Pictures", 0);
+    auto pics = Make();
+    pics->OnInitialUpdate();
+    const QRect rc = Pic(*pics, 1048)->geometry();
+    LeftClick(rc.bottomRight() - QPoint(1, 1));
+    EXPECT_EQ(m_nMoleculeX, 1);
+    EXPECT_EQ(m_nMoleculeY, 1);
 }
 
 TEST_F(PicturesTest, OffsetsApplyOncePerRunWhenPicturesFirstShow) {
@@ -149,8 +161,7 @@ TEST_F(PicturesTest, OffsetsApplyOncePerRunWhenPicturesFirstShow) {
         EXPECT_TRUE(Pic(*pics, 1048)->isVisible());
         EXPECT_EQ(Pic(*pics, 1048)->pos(), moved);
     }
-    for (auto* p : form.findChildren<QLabel*>())
-        delete p;
+    qDeleteAll(form.findChildren<QLabel*>());
     // Off at start: shown and moved when turned on; then off and on, and on again, move nothing.
     profile.WriteProfileInt("Default", "Pictures", 0);
     auto pics = Make();
@@ -214,8 +225,7 @@ TEST_F(PicturesTest, MissingZumbitIconStopsThePassAndClearsItsKey) {
         EXPECT_EQ(profile.GetProfileString("Icons", "Zumbit", "unset"), "");
     }
     // The next start: the built-in Zumbit and the chosen Grafful, without a message.
-    for (auto* p : form.findChildren<QLabel*>())
-        delete p;
+    qDeleteAll(form.findChildren<QLabel*>());
     sink.Clear();
     auto pics = Make();
     pics->OnInitialUpdate();
