@@ -1,12 +1,9 @@
 #include "CEventDocument.h"
 
+#include "AtomicFile.h"
 #include "CArchive.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,66 +57,6 @@ bool ReadFile(const std::string& strPath, std::string& out) {
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t nDone = 0;
-    while (nDone < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + nDone, data.size() - nDone);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        nDone += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string DirOf(const std::string& strPath) {
-    const size_t i = strPath.rfind('/');
-    if (i == std::string::npos)
-        return ".";
-    return i == 0 ? "/" : strPath.substr(0, i);
-}
-
-// Replaces strPath by data so that a crash or a full disk leaves either the old or the new file, never a
-// truncated one. A symbolic link is followed, so the file it points at is the one replaced.
-bool ReplaceFileAtomically(const std::string& strPath, const std::string& data) {
-    std::string strTarget = strPath;
-    if (char* pReal = ::realpath(strPath.c_str(), nullptr)) {
-        strTarget = pReal;
-        std::free(pReal);
-    }
-    const std::string strDir = DirOf(strTarget);
-    std::string strTemp = strTarget + ".XXXXXX";
-    const int fd = ::mkstemp(strTemp.data());
-    if (fd < 0)
-        return false;
-    // Keep the old file's permissions; a new file gets the usual ones under the umask.
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(strTarget.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool bOk = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    bOk = (::close(fd) == 0) && bOk;
-    if (bOk)
-        bOk = ::rename(strTemp.c_str(), strTarget.c_str()) == 0;
-    if (!bOk) {
-        ::unlink(strTemp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dfd = ::open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
     return true;
 }
 

@@ -1,16 +1,13 @@
 #include "CProfile.h"
 
+#include "AtomicFile.h"
 #include "Windows1252.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -131,35 +128,7 @@ bool Save(const std::string& strPath, const SIniText& ini) {
         if (i + 1 < ini.arrLines.size() || ini.bFinalEol)
             text += ini.strEol;
     }
-    std::string strTemp = strPath + ".XXXXXX";
-    const int fd = ::mkstemp(strTemp.data());
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(strPath.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool bOk = ::fchmod(fd, mode) == 0;
-    size_t nDone = 0;
-    while (bOk && nDone < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + nDone, text.size() - nDone);
-        if (n < 0 && errno == EINTR)
-            continue;
-        bOk = n > 0;
-        if (bOk)
-            nDone += static_cast<size_t>(n);
-    }
-    bOk = bOk && ::fsync(fd) == 0;
-    bOk = (::close(fd) == 0) && bOk;
-    bOk = bOk && ::rename(strTemp.c_str(), strPath.c_str()) == 0;
-    if (!bOk)
-        ::unlink(strTemp.c_str());
-    return bOk;
+    return ReplaceFileAtomically(strPath, text);
 }
 
 // A line break inside a value would start a new line of the file and could forge other keys.
