@@ -109,7 +109,7 @@ QAction* CMainFrame::AddMenuCommand(const char* pszCaption, const char* pszName,
 }
 
 void CMainFrame::InitialUpdateFrame() {
-    m_pView->Engine().OnInitialUpdate();
+    m_pView->RunExclusive([this] { m_pView->Engine().OnInitialUpdate(); });
     ActivateFrame();
 }
 
@@ -131,7 +131,25 @@ void CMainFrame::ActivateFrame() {
         CWindowPlacement::SetTopmost(*this, true);
 }
 
+void CMainFrame::OnUpdateEventsNotice() {
+    if (m_bClosed)
+        return;
+    if (m_pView->IsBusy()) {
+        if (!std::exchange(m_bReloadPending, true))
+            QTimer::singleShot(100, this, [this] {
+                m_bReloadPending = false;
+                OnUpdateEventsNotice();
+            });
+        return;
+    }
+    m_pView->RunExclusive([this] { OnUpdateEvents(); });
+}
+
 void CMainFrame::OnUpdateEvents() {
+    // Nothing may point into the events while they are renewed (a message box of the load runs the
+    // event loop).
+    m_pView->Engine().m_listShown.clear();
+    m_pView->Engine().m_nTotal = 0;
     m_ctx.doc.OnNewDocument();
     // A damaged file has been reported by the load and leaves both lists empty.
     m_ctx.doc.OnOpenDocument(EventsFilePath(m_ctx.strProgramFolder), m_ctx.messages);
@@ -229,11 +247,17 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
         pEvent->accept();
         return;
     }
+    if (m_pView->IsBusy()) {
+        // A message box or a sound of a tick holds the thread: close once that tick is over.
+        pEvent->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
     CPirkoEngine& e = m_pView->Engine();
     // Timers stop first: the closing sound runs the event loop until it ends.
     m_pView->OnDestroy();
     if (e.m_bSound)
-        e.PlayCountSound(e.m_nToday, true);
+        m_pView->RunExclusive([&] { e.PlayCountSound(e.m_nToday, true); });
     m_ctx.doc.DeleteContents();
     OnDestroy();
     m_bClosed = true;

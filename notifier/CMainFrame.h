@@ -58,8 +58,10 @@ public:
     // Shows the window at its saved place (minimized when so saved) and in the topmost band when set;
     // without a saved place it is shown where the window system puts it and not made topmost.
     void ActivateFrame();
-    // Reloads "Events.zlt" and rebuilds (the "UpdateEvents" notice and the change of date).
+    // Reloads "Events.zlt" and rebuilds (the change of date, from inside a tick).
     void OnUpdateEvents();
+    // The "UpdateEvents" notice: reloads at once, or as soon as the running tick or build is over.
+    void OnUpdateEventsNotice();
     void UpdateTrayTip();
     // The tip: " Today: %d    Total: %d    Alarms/Tasks: %d  ", at most 63 characters.
     std::string TrayTip() const;
@@ -98,4 +100,5 @@ private:
     CPirkoView* m_pView;
     QMenu* m_pTrayMenu;
     bool m_bClosed = false;
+    bool m_bReloadPending = false;
 };

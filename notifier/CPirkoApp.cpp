@@ -63,7 +63,8 @@ bool CPirkoApp::InitInstance() {
     // Without a session bus the notifier still runs; it then reloads only at the change of date.
     m_pBus = std::make_unique<CUpdateEventsBus>();
     if (m_pBus->Listen())
-        QObject::connect(m_pBus.get(), &CUpdateEventsBus::updateEvents, pFrame, &CMainFrame::OnUpdateEvents);
+        QObject::connect(m_pBus.get(), &CUpdateEventsBus::updateEvents, pFrame,
+                         &CMainFrame::OnUpdateEventsNotice);
 
     pFrame->InitialUpdateFrame();
     return true;

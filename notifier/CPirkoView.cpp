@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -80,9 +81,14 @@ CPirkoView::CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile
     m_pNoteEdit->viewport()->installEventFilter(this);
     setFixedSize(m_sizeForm);
 
-    connect(m_pSpin, &CUpDownControl::deltaPos, this, [this](int nDelta) { m_pEngine->OnDeltaPos(nDelta); });
-    connect(&m_timerCycle, &QTimer::timeout, this, [this] { m_pEngine->OnTimer(CPirkoEngine::CYCLE_TIMER); });
-    connect(&m_timerQueue, &QTimer::timeout, this, [this] { m_pEngine->OnTimer(CPirkoEngine::QUEUE_TIMER); });
+    connect(m_pSpin, &CUpDownControl::deltaPos, this, [this](int nDelta) {
+        if (m_bBusy)
+            m_pEngine->StopLoopingAlarm();
+        else
+            m_pEngine->OnDeltaPos(nDelta);
+    });
+    connect(&m_timerCycle, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::CYCLE_TIMER); });
+    connect(&m_timerQueue, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::QUEUE_TIMER); });
     UpdateData();
 }
 
@@ -98,6 +104,20 @@ bool CPirkoView::eventFilter(QObject* pWatched, QEvent* pEvent) {
     else if (pEvent->type() == QEvent::MouseButtonPress && pWatched == m_pNoteEdit->viewport())
         m_pEngine->StopLoopingAlarm();
     return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CPirkoView::OnTimer(unsigned nIdEvent) {
+    // A tick that comes while a message box or a sound played to its end holds the thread inside a tick
+    // or a build is dropped: the lists and alarm entries are being changed there.
+    if (m_bBusy)
+        return;
+    RunExclusive([&] { m_pEngine->OnTimer(nIdEvent); });
+}
+
+void CPirkoView::RunExclusive(const std::function<void()>& fn) {
+    const bool bWasBusy = std::exchange(m_bBusy, true);
+    fn();
+    m_bBusy = bWasBusy;
 }
 
 void CPirkoView::UpdateData() {

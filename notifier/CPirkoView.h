@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,13 @@ public:
     // Timers stopped, entries dropped: the window is going away.
     void OnDestroy();
 
+    // A timer's tick: id 1 presentation, id 2 sound queue; dropped while the view is busy.
+    void OnTimer(unsigned nIdEvent);
+    // Runs fn with the view marked busy: message boxes and sounds played to their end run the event loop,
+    // and nothing may then change the lists under the running code.
+    void RunExclusive(const std::function<void()>& fn);
+    bool IsBusy() const { return m_bBusy; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -68,5 +76,6 @@ private:
     QTimer m_timerQueue;
     QSize m_sizeForm;
     std::string m_strTrace;
+    bool m_bBusy = false;
     std::unique_ptr<CPirkoEngine> m_pEngine;
 };

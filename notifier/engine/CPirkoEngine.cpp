@@ -15,12 +15,16 @@
 #include "ProgramFolder.h"
 #include "SettingsKeys.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 namespace {
 
 constexpr std::time_t kDay = 86400;
+// Windows beyond this many days exist only in damaged files; they are looked at over their first days,
+// as the model's NoticeEntries counts them, so an advance of two billion days cannot stall the build.
+constexpr int kMaxWindowDays = 3000;
 
 std::tm LocalTime(std::time_t t) {
     std::tm tm{};
@@ -174,7 +178,8 @@ void CPirkoEngine::OnInitialUpdate() {
                 AlarmStep(e, nNowHHMM, arrPending);
             }
             // Every matching day of the window lists the event once more.
-            for (int k = 0; k <= e.m_nAdvanceDays; ++k) {
+            const int nLast = std::min(e.m_nAdvanceDays, kMaxWindowDays);
+            for (int k = 0; k <= nLast; ++k) {
                 if (matches(LocalTime(todayNoon + k * kDay))) {
                     m_listShown.push_back(&e);
                     QueueStep(e);
@@ -494,7 +499,8 @@ void CPirkoEngine::CheckAlarms() {
             m_nAlarms -= 1;
             if (m_window.HasTrayIcon())
                 m_window.UpdateTrayTip();
-            m_arrAlarms.erase(m_arrAlarms.begin() + i);
+            if (i < static_cast<int>(m_arrAlarms.size()))
+                m_arrAlarms.erase(m_arrAlarms.begin() + i);
             return; // one alarm per tick
         }
     }

@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 class FrameTest : public EngineTest {
@@ -270,6 +273,56 @@ TEST_F(FrameTest, AnyTouchOfTheFormOrIconSilencesALoopingAlarm) {
         QTest::mouseClick(m_pFrame->findChild<CUpDownControl*>("entrySpin")->DownButton(), Qt::LeftButton);
     }));
     EXPECT_EQ(Text("currentEdit"), "2") << "the lower arrow stepped to entry 2 in manual mode";
+}
+
+// Answers like the recorder, but runs a hook inside the box as the modal event loop would run timers,
+// signals and menu commands.
+class HookMessageSink final : public IMessageSink {
+public:
+    int MessageBox(const std::string& strText, EMsgIcon icon, EMsgButtons buttons) override {
+        m_arrTexts.push_back(strText);
+        if (m_fnInside)
+            std::exchange(m_fnInside, {})();
+        (void)icon;
+        (void)buttons;
+        return IDOK;
+    }
+    std::function<void()> m_fnInside;
+    std::vector<std::string> m_arrTexts;
+};
+
+TEST_F(FrameTest, WhileAnAlarmsMessageBoxIsOpenTicksReloadsAndClosingWait) {
+    Add(2026, 1, 1, 0, "first", FREQ_ONCE, "[Time=09:00AM;000-a.wav]Task=/no/such/prog]0");
+    Add(2026, 1, 1, 0, "second", FREQ_ONCE, "[Time=09:00AM;000-b.wav]Task=/bin/true]0");
+    m_shell.Result("/no/such/prog", 2);
+    CEventDocument saved;
+    saved.m_arrOneTime.push_back(
+        std::make_unique<CEvent>(2026, 1, 1, 0, "fresh", FREQ_ONCE, true, "", "", 0));
+    ASSERT_TRUE(saved.OnSaveDocument(m_strFolder + "Events.zlt", m_messages));
+
+    HookMessageSink sink;
+    m_clock.Set(LocalAt(2026, 1, 1, 9, 0));
+    m_pFrame =
+        std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_profile, m_clock, sink, m_sounds, m_shell,
+                                                   m_tray, m_screenSaver, m_strFolder, "/opt/zelto/bin/"});
+    m_pFrame->InitialUpdateFrame();
+    CPirkoView& view = m_pFrame->View();
+    QSignalSpy closed(m_pFrame.get(), &CMainFrame::closed);
+    sink.m_fnInside = [&] {
+        view.OnTimer(CPirkoEngine::CYCLE_TIMER); // would fire the second alarm inside the first
+        m_pFrame->OnUpdateEventsNotice();        // would renew the events under the running tick
+        m_pFrame->close();                       // would empty the lists under it
+        EXPECT_EQ(m_shell.m_arrCalls.size(), 1u);
+        EXPECT_EQ(view.Engine().m_nAlarms, 2);
+        EXPECT_EQ(closed.count(), 0);
+    };
+    view.OnTimer(CPirkoEngine::CYCLE_TIMER);
+    EXPECT_EQ(sink.m_arrTexts, std::vector<std::string>{"File could not be found!"});
+    EXPECT_EQ(view.Engine().m_arrAlarms, std::vector<std::string>{"900;0b.wav]/bin/true"});
+
+    // Once the tick is over, the notice's reload runs, and then the close.
+    QTRY_COMPARE(Text("noteEdit"), QString("fresh"));
+    QTRY_COMPARE(closed.count(), 1);
 }
 
 } // namespace
