@@ -113,6 +113,16 @@ TEST(CProfile, WritesStayOnOneLine) {
     EXPECT_EQ(profile.GetProfileString(kIconsZumbit), "a.ico [Default] Help=1");
 }
 
+TEST(CProfile, ASettingsFileBehindALinkStaysALink) {
+    CTempFolder folder;
+    WriteBytes(folder / "shared.ini", "[Default]\nAdvance=9\n");
+    std::filesystem::create_symlink(folder / "shared.ini", folder / "Zelto.ini");
+    CProfile profile(folder / "Zelto.ini");
+    EXPECT_TRUE(profile.WriteProfileInt(kTurbo, 0));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Zelto.ini"));
+    EXPECT_EQ(ReadBytes(folder / "shared.ini"), "[Default]\nAdvance=9\nTurbo=0\n");
+}
+
 TEST(CProfile, AWriteThatCannotReachTheFileIsReported) {
     CTempFolder folder;
     CProfile profile(folder / "missing/Zelto.ini");

@@ -53,6 +53,19 @@ TEST(DocumentSave, ThroughASymbolicLinkTheTargetIsReplaced) {
     EXPECT_EQ(ReadBytes(folder / "data/real.zlt"), Fixture("periodic-only.zlt"));
 }
 
+TEST(DocumentSave, ANewFileGetsThePermissionsOfTheUmask) {
+    CTempFolder folder;
+    FakeMessageSink sink;
+    const mode_t oldMask = ::umask(027);
+    CEventDocument doc;
+    const bool bSaved = doc.OnSaveDocument(folder / "Events.zlt", sink);
+    ::umask(oldMask);
+    ASSERT_TRUE(bSaved);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "Events.zlt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST(DocumentSave, AFailedSaveKeepsTheOldFileWhole) {
     CTempFolder folder;
     FakeMessageSink sink;
