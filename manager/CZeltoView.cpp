@@ -298,6 +298,11 @@ void CZeltoView::PlaceDateFields() {
     // Tab follows what the eye sees.
     setTabOrder(arrOrder[0], arrOrder[2]);
     setTabOrder(arrOrder[2], m_pYear);
+    // Move the fields now, not at the next layout pass: the outer layout must see the row as changed.
+    if (QLayout* pLayout = m_pEntryFrame->layout()) {
+        pLayout->invalidate();
+        pLayout->activate();
+    }
 }
 
 // ---- Data exchange -------------------------------------------------------------------------------
