@@ -22,6 +22,9 @@
 namespace {
 
 constexpr std::time_t kDay = 86400;
+// Notice windows longer than this come only from a damaged file; counting their days one by one would
+// hold the notifier for minutes, so they are looked at over their first 3000 days (as the due test does).
+constexpr int kMaxNoticeDays = 3000;
 // Windows beyond this many days exist only in damaged files; they are looked at over their first days,
 // as the model's NoticeEntries counts them, so an advance of two billion days cannot stall the build.
 constexpr int kMaxWindowDays = 3000;

@@ -61,6 +61,13 @@ TEST_F(EngineTest, ListsOneTimeThenPeriodicInDocumentOrderWithDoubleEntriesAdjac
     EXPECT_EQ(m_engine->m_nToday, 2);
 }
 
+TEST_F(EngineTest, DamagedHugeNoticeWindowIsLookedAtOverItsFirst3000Days) {
+    // 2^31 - 1 days of notice would make the MONTHLY day scan run without end.
+    Add(2026, 1, 5, 2147483647, "damaged", FREQ_MONTHLY);
+    Build(LocalAt(2026, 1, 1, 10));
+    EXPECT_EQ(m_engine->m_nTotal, 99); // the 5ths among 1 January 2026 and the 3000 days after it
+}
+
 TEST_F(EngineTest, DaylightSavingShiftsTheNoticeWindowByItsHour) {
     SetTimeZone("Europe/Berlin");
     // Clocks go back in the night to Sunday 25 October 2026: noon to noon across it is 25 hours.
