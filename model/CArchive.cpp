@@ -5,8 +5,6 @@
 namespace {
 constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint16_t kClassTag = 0x8000;
-constexpr std::uint16_t kBigObjectTag = 0x7FFF;
-constexpr std::uint32_t kBigClassTag = 0x80000000u;
 constexpr char kClassName[] = "CEvent";
 constexpr std::uint16_t kSchema = 0;
 } // namespace
@@ -161,15 +159,11 @@ void CArchive::ReadEventTag() {
             throw CArchiveException("unknown class");
         m_nEventClassIndex = m_nNextIndex++;
         nClassIndex = m_nEventClassIndex;
-    } else if (tag == kBigObjectTag) {
-        const std::uint32_t big = ReadUInt32();
-        if (!(big & kBigClassTag))
-            throw CArchiveException("object read twice");
-        nClassIndex = big & ~kBigClassTag;
     } else if (tag & kClassTag) {
         nClassIndex = tag & ~kClassTag;
     } else {
-        // Null objects and second references to one object have no place in an owning list.
+        // Null objects and second references to one object have no place in an owning list; the 32-bit
+        // tag form is only written for class indexes past 0x7FFE, and the one class here is always 1.
         throw CArchiveException("null or repeated object");
     }
     if (m_nEventClassIndex == 0 || nClassIndex != m_nEventClassIndex)
