@@ -25,9 +25,6 @@ constexpr std::time_t kDay = 86400;
 // Notice windows longer than this come only from a damaged file; counting their days one by one would
 // hold the notifier for minutes, so they are looked at over their first 3000 days (as the due test does).
 constexpr int kMaxNoticeDays = 3000;
-// Windows beyond this many days exist only in damaged files; they are looked at over their first days,
-// as the model's NoticeEntries counts them, so an advance of two billion days cannot stall the build.
-constexpr int kMaxWindowDays = 3000;
 
 std::tm LocalTime(std::time_t t) {
     std::tm tm{};
@@ -181,7 +178,7 @@ void CPirkoEngine::OnInitialUpdate() {
                 AlarmStep(e, nNowHHMM, arrPending);
             }
             // Every matching day of the window lists the event once more.
-            const int nLast = std::min(e.m_nAdvanceDays, kMaxWindowDays);
+            const int nLast = std::min(e.m_nAdvanceDays, kMaxNoticeDays);
             for (int k = 0; k <= nLast; ++k) {
                 if (matches(LocalTime(todayNoon + k * kDay))) {
                     m_listShown.push_back(&e);
