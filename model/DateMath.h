@@ -1,6 +1,7 @@
 // Calendar arithmetic and noon moments shared by the date rules of both programs.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <ctime>
 
