@@ -3,6 +3,7 @@
 # make bench : the benchmarks (not part of make test)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build run notifier test bench clean format
@@ -27,7 +28,12 @@ test: build
 	@if [ ! -f $(ASAN_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELTO_SANITIZE=ON -DZELTO_MODEL_ONLY=ON; fi
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	bash scripts/run-tests $(BUILD) $(ASAN_BUILD)
+	@if command -v clang++ >/dev/null; then \
+	  if [ ! -f $(FUZZ_BUILD)/build.ninja ]; then \
+	    CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DZELTO_MODEL_ONLY=ON -DZELTO_FUZZ=ON; fi; \
+	  cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS); fi
+	bash scripts/run-tests $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 bench: configure
 	cmake -S . -B $(BUILD) -DZELTO_BENCH=ON
@@ -38,4 +44,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
