@@ -1,0 +1,76 @@
+#include "CCustomPeriodCommand.h"
+
+#include "CCustomPeriodCode.h"
+#include "CCustomPeriodDlg.h"
+#include "CZeltoView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+CCustomPeriodCommand::CCustomPeriodCommand(CZeltoView& view)
+    : QObject(&view), m_view(view), m_pLabel(view.findChild<QLabel*>("periodicityLabel")),
+      m_pOther(view.findChild<QRadioButton*>("otherRadio")) {
+    m_fnRunDialog = [](CCustomPeriodDlg& dlg) { return dlg.DoModal(); };
+    if (m_pLabel)
+        m_pLabel->installEventFilter(this);
+    connect(&view, &CZeltoView::otherFrequencyClicked, this, &CCustomPeriodCommand::OnOtherFrequency);
+}
+
+bool CCustomPeriodCommand::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pLabel && pEvent->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+        OnClickPeriodLabel();
+        return true;
+    }
+    return QObject::eventFilter(pWatched, pEvent);
+}
+
+void CCustomPeriodCommand::OnClickPeriodLabel() {
+    if (!m_pLabel || !m_pOther)
+        return;
+    const bool bEntering = m_view.m_bAddMode || m_view.m_bEditMode;
+    if (!bEntering && !m_pOther->isChecked())
+        return;
+    // The view's m_nFrequency is read from the form only when the event is remembered.
+    if (!m_pOther->isChecked())
+        m_pOther->setChecked(true);
+    const int nOldCode = m_view.m_nCustomPeriod;
+
+    CCustomPeriodDlg dlg(m_view.Services().sink, &m_view);
+    dlg.SetCode(nOldCode);
+    dlg.m_bViewOnly = bEntering ? 0 : 1;
+    if (m_fnRunDialog(dlg) == 1) {
+        const int nCode = dlg.GetCode();
+        // No radio button selected (a code from 3000 on) gives no code: the old one stays.
+        if (nCode != 0)
+            m_view.m_nCustomPeriod = nCode;
+        if (!m_view.m_bAddMode && nCode != 0) {
+            if (CEvent* pEvent = m_view.ShownEvent()) {
+                pEvent->m_nFrequency = FREQ_OTHER;
+                pEvent->m_nCustomPeriod = nCode;
+                m_view.m_bModified = 1;
+                if (m_view.IsDue(*pEvent))
+                    m_view.m_bTellNotifier = 1;
+                if (m_view.m_bSaveOnEdit)
+                    m_view.Save();
+            }
+        }
+    } else {
+        m_view.m_nCustomPeriod = nOldCode;
+    }
+    DescribeOrPrompt();
+}
+
+void CCustomPeriodCommand::OnOtherFrequency() {
+    DescribeOrPrompt();
+}
+
+void CCustomPeriodCommand::DescribeOrPrompt() {
+    // Refreshes the yellow warning colour together with the text.
+    m_view.RefreshPeriodicityLabel();
+    if (m_view.m_nCustomPeriod == 0)
+        m_pLabel->setText("Specify...");
+    else
+        m_pLabel->setText(QString::fromStdString(CCustomPeriodCode::Describe(m_view.m_nCustomPeriod)));
+}

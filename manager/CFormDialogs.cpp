@@ -1,0 +1,53 @@
+#include "CFormDialogs.h"
+
+#include "CCalendarDlg.h"
+#include "CCustomPeriodCommand.h"
+#include "CMainFrame.h"
+#include "CSearchCommand.h"
+#include "CTimeSpecCommand.h"
+#include "CZeltoView.h"
+
+#include <QAction>
+
+CFormDialogs* CFormDialogs::Attach(CMainFrame& frame) {
+    CZeltoView& view = *frame.GetView();
+    if (CFormDialogs* pOld = Of(view))
+        return pOld;
+    return new CFormDialogs(frame, view);
+}
+
+CFormDialogs* CFormDialogs::Of(const CZeltoView& view) {
+    return view.findChild<CFormDialogs*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+CFormDialogs::CFormDialogs(CMainFrame& frame, CZeltoView& view)
+    : QObject(&view), m_pSearch(new CSearchCommand(view)), m_pCalendar(new CCalendarDlg(view)),
+      m_pCustomPeriod(new CCustomPeriodCommand(view)), m_pTimeSpec(new CTimeSpecCommand(view)),
+      m_frame(frame) {
+    QAction* pFind = frame.Action(CMainFrame::ID_EDIT_FIND);
+    QAction* pCalendar = frame.Action(CMainFrame::ID_CALENDAR);
+    connect(pFind, &QAction::triggered, this, &CFormDialogs::OnFind);
+    connect(pCalendar, &QAction::triggered, m_pCalendar, &CCalendarDlg::OnCalendar);
+    // After the frame's own update of the command states.
+    connect(&view, &CZeltoView::commandUiChanged, this, &CFormDialogs::UpdateCommandUi);
+    UpdateCommandUi();
+}
+
+void CFormDialogs::OnInsertTimeAlarm() {
+    m_pTimeSpec->OnInsertTimeAlarm();
+}
+
+void CFormDialogs::OnFind() {
+    m_pSearch->OnFind();
+}
+
+bool CFormDialogs::CanFind() const {
+    return m_pSearch->CanFind();
+}
+
+void CFormDialogs::UpdateCommandUi() {
+    m_frame.Action(CMainFrame::ID_EDIT_FIND)->setEnabled(CanFind());
+    QAction* pCalendar = m_frame.Action(CMainFrame::ID_CALENDAR);
+    pCalendar->setEnabled(true);
+    pCalendar->setChecked(m_frame.GetView()->m_bCalendarShown != 0);
+}
