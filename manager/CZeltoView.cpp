@@ -152,7 +152,7 @@ void CZeltoView::BuildForm() {
     m_pNote->setObjectName("noteEdit");
     m_pNote->setProperty("controlId", 1001);
     m_pNote->setTabChangesFocus(true); // Enter makes a new line, Tab leaves the note
-    m_pNote->setMinimumSize(280, 90);
+    m_pNote->setMinimumSize(340, 90);  // wide enough for the status bar to show whole prompts
     pEntry->addWidget(m_pNote, 1);
 
     auto* pNotifyRow = new QHBoxLayout;
