@@ -29,6 +29,7 @@ CCustomPeriodDlg::CCustomPeriodDlg(IMessageSink& sink, QWidget* pParent) : QDial
     setObjectName("customPeriodDialog");
     setProperty("controlId", 213);
     setWindowTitle("Custom Periodicities");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(CDialogUnits::DialogFont());
     const CDialogUnits du(font());
 

@@ -2,6 +2,7 @@
 
 #include "CAboutDlg.h"
 #include "CAnimationFrames.h"
+#include "CFormDialogs.h"
 #include "CProfile.h"
 #include "CToolbarImages.h"
 #include "CTutorialDlg.h"
@@ -233,6 +234,7 @@ void CMainFrame::UpdateCommandUi() {
 
 void CMainFrame::InitialUpdateFrame() {
     m_pView->OnInitialUpdate();
+    CFormDialogs::Attach(*this); // search, calendar, custom periodicity and the time dialog
     UpdateCommandUi();
     adjustSize();
 }

@@ -11,6 +11,7 @@ CSearchDlg::CSearchDlg(QWidget* pParent) : QDialog(pParent) {
     setObjectName("searchDialog");
     setProperty("controlId", 142);
     setWindowTitle("Search");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(CDialogUnits::DialogFont());
     const CDialogUnits du(font());
 

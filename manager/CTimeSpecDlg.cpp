@@ -16,7 +16,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -58,6 +60,34 @@ QPixmap ClockIcon(int nSize) {
     p.drawLine(c, QPointF(c.x() + r * 0.45, c.y() + r * 0.1)); // hour hand near 3
     return pix;
 }
+// Template units, stretched sideways when the dialog font's texts are wider than the template allowed
+// for, so that no check box caption is cut.
+class CTemplateUnits {
+public:
+    CTemplateUnits(QWidget& dlg, const QFont& font) : m_du(font) {
+        const QFontMetrics fm(font);
+        const QStyle* pStyle = dlg.style();
+        const int nBox = pStyle->pixelMetric(QStyle::PM_IndicatorWidth) +
+                         pStyle->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 6;
+        const struct {
+            const char* text;
+            int cx;
+        } fits[] = {{"At the same time execute the following program:", 162}, {"Play it continuously ", 80}};
+        for (const auto& f : fits)
+            m_dStretch = std::max(m_dStretch, double(nBox + fm.horizontalAdvance(f.text)) / m_du.X(f.cx));
+    }
+    void Place(QWidget* p, int x, int y, int cx, int cy) const {
+        const QRect r = m_du.Rect(x, y, cx, cy);
+        const int nLeft = X(x);
+        p->setGeometry(nLeft, r.top(), X(x + cx) - nLeft, r.height());
+    }
+    int X(int nDlu) const { return static_cast<int>(std::lround(m_du.X(nDlu) * m_dStretch)); }
+    int Y(int nDlu) const { return m_du.Y(nDlu); }
+
+private:
+    CDialogUnits m_du;
+    double m_dStretch = 1.0;
+};
 } // namespace
 
 CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWidget* pParent)
@@ -65,8 +95,9 @@ CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWi
     setObjectName("timeSpecDialog");
     setProperty("controlId", 208);
     setWindowTitle("Time Specification");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(CDialogUnits::DialogFont());
-    const CDialogUnits du(font());
+    const CTemplateUnits du(*this, font());
     m_fnBrowse = [this] { return BrowseForProgram(); };
 
     du.Place(new QGroupBox("Time", this), 24, 2, 110, 30);
@@ -84,7 +115,8 @@ CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWi
     du.Place(pPm, 98, 20, 30, 10);
     m_arrAmPm = {pAm, pPm};
     auto* pIcon = Named(new QLabel(this), "clockIcon", 212);
-    pIcon->setPixmap(ClockIcon(du.X(20)));
+    pIcon->setPixmap(ClockIcon(du.Y(18)));
+    pIcon->setAlignment(Qt::AlignCenter);
     du.Place(pIcon, 144, 6, 22, 22);
 
     du.Place(new QGroupBox("Alarm/Task", this), 2, 36, 172, 88);
