@@ -273,6 +273,72 @@ TEST_F(ZeltoViewForm, BrowseModeKeepsTheFieldsFromTyping) {
     EXPECT_EQ(m_doc.m_arrOneTime[0]->m_nYear, 2024);
 }
 
+TEST_F(ZeltoViewForm, DateSpinnersStepTheirFieldsWithinRange) {
+    struct SCase {
+        const char* pszField;
+        const char* pszSpin;
+        const char* pszStart;
+        const char* pszArrow;
+        int nClicks;
+        const char* pszEnd;
+    };
+    const SCase arrCases[] = {
+        {"dayEdit", "daySpin", "30", "upArrow", 3, "31"},
+        {"dayEdit", "daySpin", "2", "downArrow", 3, "1"},
+        {"monthEdit", "monthSpin", "11", "upArrow", 1, "12"},
+        {"yearEdit", "yearSpin", "2036", "upArrow", 2, "2037"},
+        {"yearEdit", "yearSpin", "1998", "downArrow", 5, "1997"},
+    };
+    Start();
+    for (const SCase& c : arrCases) {
+        TypeInto(c.pszField, c.pszStart);
+        QWidget* pArrow = Child(c.pszSpin)->findChild<QWidget*>(c.pszArrow);
+        for (int i = 0; i < c.nClicks; ++i)
+            QTest::mouseClick(pArrow, Qt::LeftButton);
+        EXPECT_EQ(Edit(c.pszField)->text(), c.pszEnd) << c.pszField << " from " << c.pszStart;
+    }
+    // The arrow keys step the field that has the focus.
+    TypeInto("monthEdit", "5");
+    QTest::keyClick(Edit("monthEdit"), Qt::Key_Up);
+    EXPECT_EQ(Edit("monthEdit")->text(), "6");
+}
+
+TEST_F(ZeltoViewForm, OldOneTimeEventsArePurgedAtStartWhenAsked) {
+    struct SCase {
+        const char* pszIni;
+        int nHour;
+        std::vector<std::string> arrKept;
+    };
+    // Today is 10 May 2024; 9 April lies 31 days back, 10 April 30 days.
+    const SCase arrCases[] = {
+        {"[Auto Delete]\nDelete=1\nPeriod=30\n", 13, {"Apr10", "May"}},
+        {"[Auto Delete]\nDelete=0\nPeriod=30\n", 13, {"Apr9", "Apr10", "May"}},
+        {"[Auto Delete]\nDelete=1\nPeriod=30\n", 11, {"Apr9", "Apr10", "May"}}, // before noon: 30 days
+        {"[Auto Delete]\nDelete=1\nPeriod=40\n", 13, {"Apr9", "Apr10", "May"}},
+    };
+    for (const SCase& c : arrCases) {
+        SCOPED_TRACE(c.pszIni);
+        if (m_pFrame) {
+            m_pFrame->close();
+            m_pFrame.reset();
+        }
+        m_doc.DeleteContents();
+        WriteIni(c.pszIni);
+        WriteEvents(EventsBytes(
+            {{2024, 4, 9, 0, "Apr9", 0}, {2024, 4, 10, 0, "Apr10", 0}, {2024, 5, 20, 0, "May", 0}}, {}));
+        m_clock.Set(LocalTime(2024, 5, 10, c.nHour));
+        Start();
+        EXPECT_EQ(Notes(m_doc.m_arrOneTime), c.arrKept);
+        EXPECT_EQ(m_pView->m_bModified, 0) << "the purge is no unsaved change";
+        EXPECT_EQ(
+            EventsFile().size(),
+            EventsBytes(
+                {{2024, 4, 9, 0, "Apr9", 0}, {2024, 4, 10, 0, "Apr10", 0}, {2024, 5, 20, 0, "May", 0}}, {})
+                .size())
+            << "and it is not saved at once";
+    }
+}
+
 TEST_F(ZeltoViewForm, ListsAreOrderedAtStartUp) {
     WriteEvents(EventsBytes(
         {{2000, 5, 1, 0, "May", 0}, {1999, 12, 31, 0, "Eve", 0}, {2000, 1, 15, 0, "Jan", 0}}, {}));
