@@ -323,6 +323,8 @@ bool CMainFrame::OpenDocumentFile(const std::string& strPath) {
     m_doc.SetPathName(strPath);
     m_pView->m_bModified = 0;
     m_pView->OnInitialUpdate();
+    if (m_pView->m_bCalendarShown)
+        emit m_pView->calendarRefillRequested(); // the shown month now belongs to other events
     UpdateCommandUi();
     return true;
 }
