@@ -58,7 +58,7 @@ SPicturePlaces SPicturePlaces::FromTemplate(const CDialogUnits& du, QPoint ptOri
 }
 
 SPicturePlaces SPicturePlaces::Column(const CDialogUnits& du) {
-    const int nGap = du.Y(4);
+    const int nGap = du.Y(6);
     const QSize sizeMolecule(du.X(25), du.Y(25)), sizeHandLeft(du.X(21), du.Y(9)),
         sizeHandUp(du.X(9), du.Y(21));
     const int nWidth = std::max({2 * kIconPx + 3 * nGap, sizeMolecule.width(), sizeHandLeft.width()});
@@ -71,7 +71,8 @@ SPicturePlaces SPicturePlaces::Column(const CDialogUnits& du) {
     const int yIcons = places.rcHandUp.bottom() + 1 + nGap / 2;
     places.rcZumbit = QRect(nWidth / 2 - nGap / 2 - kIconPx, yIcons, kIconPx, kIconPx);
     places.rcGrafful = QRect(nWidth / 2 + nGap / 2, yIcons, kIconPx, kIconPx);
-    places.rcHandLeft = centred(yIcons + kIconPx + nGap, sizeHandLeft);
+    // The hand pointing left stands at the column's left edge, pointing at the form.
+    places.rcHandLeft = QRect(QPoint(0, yIcons + kIconPx + nGap), sizeHandLeft);
     places.rcMolecule = centred(places.rcHandLeft.bottom() + 1 + nGap, sizeMolecule);
     return places;
 }
@@ -116,13 +117,14 @@ CFormPictures::CFormPictures(QWidget* pContainer, const SPicturePlaces& places, 
 void CFormPictures::Recentre() {
     if (!m_bCentre || !m_pContainer)
         return;
-    const int nShift = std::max(0, (m_pContainer->width() - m_sizeExtent.width()) / 2);
-    if (nShift == m_nShiftX)
+    const QPoint ptShift(std::max(0, (m_pContainer->width() - m_sizeExtent.width()) / 2),
+                         std::max(0, (m_pContainer->height() - m_sizeExtent.height()) / 2));
+    if (ptShift == m_ptShift)
         return;
     // All five move together, so the molecule keeps its offset from its place.
     for (int nId : kTemplateOrder)
-        Control(nId)->move(Control(nId)->pos() + QPoint(nShift - m_nShiftX, 0));
-    m_nShiftX = nShift;
+        Control(nId)->move(Control(nId)->pos() + ptShift - m_ptShift);
+    m_ptShift = ptShift;
 }
 
 QLabel* CFormPictures::Control(int nId) const {

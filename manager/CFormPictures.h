@@ -27,7 +27,7 @@ class QWidget;
 // Where the five pictures stand in their container, in pixels.
 struct SPicturePlaces {
     QRect rcMolecule, rcHandLeft, rcHandUp, rcZumbit, rcGrafful;
-    bool bCentre = false; // keep the group centred across the container's width as it resizes
+    bool bCentre = false; // keep the group centred in the container as it resizes
 
     // The template's places (dialog units) less an origin.
     static SPicturePlaces FromTemplate(const CDialogUnits& du, QPoint ptOriginDlu = {});
@@ -109,5 +109,5 @@ private:
     QLabel* m_pGrafful;
     bool m_bCentre;
     QSize m_sizeExtent;
-    int m_nShiftX = 0; // pixels the group stands right of its places, to keep it centred
+    QPoint m_ptShift; // pixels the group stands right of and below its places, to keep it centred
 };

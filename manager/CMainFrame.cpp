@@ -3,6 +3,7 @@
 #include "CAboutDlg.h"
 #include "CAnimationFrames.h"
 #include "CFormDialogs.h"
+#include "CFormSettings.h"
 #include "CProfile.h"
 #include "CToolbarImages.h"
 #include "CTutorialDlg.h"
@@ -234,7 +235,8 @@ void CMainFrame::UpdateCommandUi() {
 
 void CMainFrame::InitialUpdateFrame() {
     m_pView->OnInitialUpdate();
-    CFormDialogs::Attach(*this); // search, calendar, custom periodicity and the time dialog
+    CFormSettings::Attach(*this); // sounds, pictures, settings dialogs and the context menu
+    CFormDialogs::Attach(*this);  // search, calendar, custom periodicity and the time dialog
     UpdateCommandUi();
     adjustSize();
 }

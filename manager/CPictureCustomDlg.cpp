@@ -14,9 +14,13 @@
 
 #include <tuple>
 
+// A fixed-size dialog: a title and a close box, nothing to minimize or maximize.
+static constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 CPictureCustomDlg::CPictureCustomDlg(const CProfile& profile, std::string strSoundsFolder, IMessageSink& sink,
                                      QWidget* pParent)
-    : QDialog(pParent), m_strSoundsFolder(std::move(strSoundsFolder)), m_sink(sink) {
+    : QDialog(pParent, kDialogFlags), m_strSoundsFolder(std::move(strSoundsFolder)), m_sink(sink) {
     m_strZumbitIcon = profile.GetProfileString(ZeltoKeys::kIconsZumbit);
     m_strGraffulIcon = profile.GetProfileString(ZeltoKeys::kIconsGrafful);
     m_strMoleculeBitmap = profile.GetProfileString(ZeltoKeys::kIconsMolecule);

@@ -13,6 +13,10 @@
 
 namespace {
 
+// A fixed-size dialog: a title and a close box, nothing to minimize or maximize.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 template <class T>
 T* Make(QWidget* pParent, const CDialogUnits& du, QPoint ptParentDlu, int x, int y, int cx, int cy) {
     auto* p = new T(pParent);
@@ -40,7 +44,8 @@ QLineEdit* Edit(QWidget* pParent, const CDialogUnits& du, QPoint ptParentDlu, in
 
 } // namespace
 
-CSettingsDlg::CSettingsDlg(IMessageSink& sink, QWidget* pParent) : QDialog(pParent), m_sink(sink) {
+CSettingsDlg::CSettingsDlg(IMessageSink& sink, QWidget* pParent)
+    : QDialog(pParent, kDialogFlags), m_sink(sink) {
     setWindowTitle("Settings for Vessamo");
     setObjectName("settingsDlg");
     setProperty("templateId", 133);

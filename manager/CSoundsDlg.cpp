@@ -13,13 +13,18 @@
 #include <QPushButton>
 
 namespace {
+
+// A fixed-size dialog: a title and a close box, nothing to minimize or maximize.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 const char* const kNone = "None";
 const char* const kNoLongerAvailable = "Sound file no longer available\n  in the 'Sounds' subfolder !";
 } // namespace
 
 CSoundsDlg::CSoundsDlg(std::string strSoundsFolder, ISoundService& sound, IMessageSink& sink,
                        QWidget* pParent)
-    : QDialog(pParent), m_strSoundsFolder(std::move(strSoundsFolder)), m_sound(sound), m_sink(sink) {
+    : QDialog(pParent, kDialogFlags), m_strSoundsFolder(std::move(strSoundsFolder)), m_sound(sound),
+      m_sink(sink) {
     setWindowTitle("Sounds");
     setObjectName("soundsDlg");
     setProperty("templateId", 210);

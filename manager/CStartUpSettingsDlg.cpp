@@ -15,6 +15,10 @@
 
 namespace {
 
+// A fixed-size dialog: a title and a close box, nothing to minimize or maximize.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 // A child placed at template coordinates although its parent (a group box) starts elsewhere.
 template <class T>
 T* Make(QWidget* pParent, const CDialogUnits& du, QPoint ptParentDlu, int x, int y, int cx, int cy) {
@@ -39,7 +43,7 @@ void SetEnabled(std::initializer_list<QWidget*> arr, bool bEnable) {
 } // namespace
 
 CStartUpSettingsDlg::CStartUpSettingsDlg(IMessageSink& sink, QWidget* pParent)
-    : QDialog(pParent), m_sink(sink) {
+    : QDialog(pParent, kDialogFlags), m_sink(sink) {
     setWindowTitle("Settings for StartUp Module");
     setObjectName("startUpSettingsDlg");
     setProperty("templateId", 132);

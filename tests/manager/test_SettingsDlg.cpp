@@ -27,7 +27,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     SettingsTest() : profile(folder.Ini()) {}
 
-    void Click(QWidget& dlg, int nId) { QTest::mouseClick(Find<QAbstractButton>(dlg, nId), Qt::LeftButton); }
+    void Click(QWidget& dlg, int nId) { ClickBox(Find<QAbstractButton>(dlg, nId)); }
     void ClickOk(QWidget& dlg) { QTest::mouseClick(dlg.findChild<QPushButton*>("okButton"), Qt::LeftButton); }
     bool Checked(QWidget& dlg, int nId) { return Find<QAbstractButton>(dlg, nId)->isChecked(); }
     bool Enabled(QWidget& dlg, int nId) { return Find<QWidget>(dlg, nId)->isEnabled(); }
@@ -100,9 +100,9 @@ TEST_F(SettingsTest, StartUpReadsTheStoredValuesAndWritesWhatTheUserChose) {
     EXPECT_TRUE(Enabled(dlg, 1027));
     EXPECT_TRUE(Enabled(dlg, 1028));
 
-    Click(dlg, 1029);                                                    // sounds on
-    Click(dlg, 1094);                                                    // "One after another"
-    QTest::mouseClick(Find<QAbstractButton>(dlg, 1104), Qt::LeftButton); // always on top
+    Click(dlg, 1029);                           // sounds on
+    Click(dlg, 1094);                           // "One after another"
+    ClickBox(Find<QAbstractButton>(dlg, 1104)); // always on top
     Find<QLineEdit>(dlg, 1027)->selectAll();
     QTest::keyClicks(Find<QLineEdit>(dlg, 1027), "5");
     ClickOk(dlg);

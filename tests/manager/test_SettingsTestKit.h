@@ -2,22 +2,36 @@
 // own (ZELTO_HOME) with a "Sounds" folder, small picture files, and a way to act on a modal dialog.
 #pragma once
 
+#include "CEventDocument.h"
+#include "CFormSettings.h"
+#include "CMainFrame.h"
 #include "CProfile.h"
+#include "CStartup.h"
+#include "CZeltoView.h"
+#include "FakeMessageSink.h"
+#include "FakeShell.h"
+#include "FakeSoundService.h"
+#include "FakeUpdateEvents.h"
+#include "IClock.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -97,8 +111,82 @@ template <class T> void WhenModal(std::function<void(T&)> act) {
     });
 }
 
+// A click on a check box or radio button where the user aims: its box, at the left.
+inline void ClickBox(QWidget* pButton) {
+    ASSERT_NE(pButton, nullptr);
+    QTest::mouseClick(pButton, Qt::LeftButton, {}, QPoint(6, pButton->height() / 2));
+}
+
 // The colour at the centre of what a picture control shows.
 inline QColor CentreColour(const QPixmap& pm) {
     const QImage image = pm.toImage();
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
 }
+
+// The manager's window on the test's program folder, with a fixed clock and recording services.
+// Start() runs the program's start-up; Stop() destroys the window as the program's end does.
+class CFrameHarness {
+public:
+    CFrameHarness() {
+        struct tm t {};
+        t.tm_year = 2024 - 1900;
+        t.tm_mon = 4;
+        t.tm_mday = 10;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        clock.Set(std::mktime(&t)); // 10 May 2024, noon
+    }
+    ~CFrameHarness() { Stop(); }
+
+    void Start() {
+        ASSERT_TRUE(StartupLoad(folder.Folder(), doc, sink, EMsgIcon::Information));
+        sink.Clear();
+        pProfile = std::make_unique<CProfile>(folder.Ini());
+        const CZeltoServices svc{
+            folder.Folder(), "/opt/zelto/bin/", *pProfile, clock, sink, sound, shell, bus};
+        pFrame = std::make_unique<CMainFrame>(doc, svc);
+        pFrame->InitialUpdateFrame();
+        pFrame->show();
+        pView = pFrame->GetView();
+        pForm = CFormSettings::Of(*pView);
+        ASSERT_NE(pForm, nullptr);
+    }
+    void Stop() {
+        pFrame.reset();
+        pView = nullptr;
+        pForm = nullptr;
+        doc.DeleteContents();
+    }
+    // The next dialog the form runs is handed to `act` shown, instead of running modally; `act` closes it.
+    template <class T> void NextDialog(std::function<void(T&)> act) {
+        pForm->m_fnRunDialog = [act = std::move(act)](QDialog& dlg) {
+            auto* p = dynamic_cast<T*>(&dlg);
+            EXPECT_NE(p, nullptr) << "another dialog than expected";
+            dlg.show();
+            if (p != nullptr)
+                act(*p);
+            if (dlg.isVisible())
+                dlg.reject();
+            return dlg.result();
+        };
+    }
+    // A stored one-time event, shown in browse mode.
+    CEvent& BrowseOneTime(const std::string& strWaveTag = "") {
+        doc.m_arrOneTime.push_back(
+            std::make_unique<CEvent>(2024, 5, 20, 4, "Dentist", FREQ_ONCE, true, "", strWaveTag, 0));
+        pView->OnOneTimeEvents();
+        return *doc.m_arrOneTime.back();
+    }
+
+    CTestProgramFolder folder;
+    CFixedClock clock;
+    FakeMessageSink sink;
+    FakeSoundService sound;
+    FakeShell shell;
+    FakeUpdateEvents bus;
+    CZeltoDoc doc;
+    std::unique_ptr<CProfile> pProfile;
+    std::unique_ptr<CMainFrame> pFrame;
+    CZeltoView* pView = nullptr;
+    CFormSettings* pForm = nullptr;
+};

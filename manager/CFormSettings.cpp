@@ -1,0 +1,172 @@
+#include "CFormSettings.h"
+
+#include "CDialogUnits.h"
+#include "CFormDialogs.h"
+#include "CFormPictures.h"
+#include "CMainFrame.h"
+#include "CProfile.h"
+#include "CSettingsDlg.h"
+#include "CSoundsDlg.h"
+#include "CStartUpSettingsDlg.h"
+#include "CZeltoView.h"
+#include "ISoundService.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDialog>
+
+namespace {
+
+const char* const kWavePrefix = "[Wave=";
+const char* const kNoLongerAvailable = "Sound file no longer available\n  in the 'Sounds' subfolder !";
+
+// The file name in a wave tag; a tag cut short names no file.
+std::string WaveFile(const std::string& strTag) {
+    return strTag.size() > 6 ? strTag.substr(6) : std::string();
+}
+
+} // namespace
+
+CFormSettings* CFormSettings::Attach(CZeltoView& view, CMainFrame* pFrame) {
+    if (CFormSettings* pOld = Of(view))
+        return pOld;
+    return new CFormSettings(view, pFrame);
+}
+
+CFormSettings* CFormSettings::Attach(CMainFrame& frame) {
+    return Attach(*frame.GetView(), &frame);
+}
+
+CFormSettings* CFormSettings::Of(const CZeltoView& view) {
+    return view.findChild<CFormSettings*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+CFormSettings::CFormSettings(CZeltoView& view, CMainFrame* pFrame)
+    : QObject(&view), m_view(view), m_pFrame(pFrame) {
+    m_fnRunDialog = [](QDialog& dlg) { return dlg.exec(); };
+    const CZeltoServices& svc = m_view.Services();
+    m_pPictures =
+        std::make_unique<CFormPictures>(m_view.PictureArea(), SPicturePlaces::Column(CDialogUnits()),
+                                        SPictureMembers{m_view.m_bPictures, m_view.m_bPicturesHidden,
+                                                        m_view.m_nMoleculeX, m_view.m_nMoleculeY},
+                                        svc.profile, m_view.m_strSoundsFolder, svc.sink);
+    m_pPictures->OnInitialUpdate();
+    m_view.installEventFilter(this);
+
+    if (pFrame != nullptr) {
+        for (auto [nId, fn] :
+             {std::pair{int(CMainFrame::ID_SETTINGS), &CFormSettings::OnSettings},
+              std::pair{int(CMainFrame::ID_STARTUP_SETTINGS), &CFormSettings::OnStartUpSettings}}) {
+            if (QAction* pAction = pFrame->Action(nId)) {
+                pAction->setEnabled(true);
+                connect(pAction, &QAction::triggered, this, fn);
+            }
+        }
+    }
+}
+
+// ---- Sounds -------------------------------------------------------------------------------------
+
+void CFormSettings::OnAssociateSound() {
+    const CZeltoServices& svc = m_view.Services();
+    if (m_view.m_bSearchMode) {
+        svc.sink.MessageBox("Please exit the Search Mode\nbefore continuing!", EMsgIcon::Information);
+        return;
+    }
+    CSoundsDlg dlg(m_view.m_strSoundsFolder, svc.sound, svc.sink, &m_view);
+    dlg.m_strSound = m_view.m_strWaveTag.empty() ? std::string("None") : WaveFile(m_view.m_strWaveTag);
+    if (m_fnRunDialog(dlg) != QDialog::Accepted)
+        return;
+    m_view.m_strWaveTag = dlg.m_strSound == "None" ? std::string() : kWavePrefix + dlg.m_strSound;
+
+    // Browsing or editing: the stored event takes the tag at once; a new event gets it with "REMEMBER  IT".
+    if (!m_view.m_bAddMode) {
+        if (CEvent* pEvent = m_view.ShownEvent()) {
+            pEvent->m_strWaveTag = m_view.m_strWaveTag;
+            m_view.m_bModified = 1;
+            if (m_view.IsDue(*pEvent))
+                m_view.m_bTellNotifier = 1;
+            if (m_view.m_bSaveOnEdit)
+                m_view.Save();
+        }
+    }
+    m_view.RefreshSoundText();
+    emit m_view.commandUiChanged();
+}
+
+void CFormSettings::OnTestSound() {
+    const CZeltoServices& svc = m_view.Services();
+    if (m_view.m_strWaveTag.empty()) {
+        svc.sink.MessageBox(" There is no sound association!", EMsgIcon::Exclamation);
+        return;
+    }
+    if (!svc.sound.PlayAsync(m_view.m_strSoundsFolder + WaveFile(m_view.m_strWaveTag), true))
+        svc.sink.MessageBox(kNoLongerAvailable, EMsgIcon::Exclamation);
+}
+
+// ---- Pictures and settings ----------------------------------------------------------------------
+
+void CFormSettings::OnCustomizePictures() {
+    m_pPictures->OnCustomizePictures(&m_view);
+}
+
+void CFormSettings::OnSettings() {
+    const CZeltoServices& svc = m_view.Services();
+    CSettingsDlg dlg(svc.sink, &m_view);
+    dlg.ReadSettings(svc.profile);
+    if (m_fnRunDialog(dlg) != QDialog::Accepted)
+        return;
+    dlg.WriteSettings(svc.profile);
+    // The view follows at once; "Calendar open" acts at the next start only.
+    m_view.m_bSaveOnAdd = dlg.m_bSaveOnAdd;
+    m_view.m_bSaveOnDelete = dlg.m_bSaveOnDelete;
+    m_view.m_bSaveOnEdit = dlg.m_bSaveOnEdit;
+    m_view.m_bSaveSound = dlg.m_bSaveSound;
+    m_view.m_bOrdering = dlg.m_bOrdering;
+    m_view.m_nDefaultAdvance = dlg.m_nDefaultAdvance;
+    m_view.m_bAutoDelete = dlg.m_bAutoDelete;
+    m_view.m_nAutoDeleteDays = dlg.m_nAutoDeleteDays;
+    m_pPictures->OnPicturesSetting(dlg.m_bPictures);
+}
+
+void CFormSettings::OnStartUpSettings() {
+    const CZeltoServices& svc = m_view.Services();
+    CStartUpSettingsDlg dlg(svc.sink, &m_view);
+    dlg.ReadSettings(svc.profile);
+    if (m_fnRunDialog(dlg) != QDialog::Accepted)
+        return;
+    dlg.WriteSettings(svc.profile);
+}
+
+// ---- The context menu ---------------------------------------------------------------------------
+
+SContextMenuCommands CFormSettings::ContextMenuCommands() const {
+    SContextMenuCommands c;
+    CZeltoView* pView = &m_view;
+    auto* pThis = const_cast<CFormSettings*>(this);
+    c.insertTime = m_insertTime;
+    if (!c.insertTime.onCommand)
+        if (CFormDialogs* pDialogs = CFormDialogs::Of(m_view))
+            c.insertTime.onCommand = [pDialogs] { pDialogs->OnInsertTimeAlarm(); };
+    // "Find an Event..." is the frame's command, enabled as the frame keeps it.
+    if (QAction* pFind = m_pFrame ? m_pFrame->Action(CMainFrame::ID_EDIT_FIND) : nullptr) {
+        c.find.onCommand = [pFind] { pFind->trigger(); };
+        c.find.isEnabled = [pFind] { return pFind->isEnabled(); };
+    }
+    c.associateSound.onCommand = [pThis] { pThis->OnAssociateSound(); };
+    c.testSound.onCommand = [pThis] { pThis->OnTestSound(); };
+    c.customizePictures.onCommand = [pThis] { pThis->OnCustomizePictures(); };
+    c.statistics.onCommand = [pView] { pView->OnStatistics(); };
+    return c;
+}
+
+bool CFormSettings::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    // A right click on the form that no picture and no control took opens menu 206 at the pointer.
+    if (pWatched == &m_view && pEvent->type() == QEvent::ContextMenu) {
+        auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
+        CContextMenu::Popup(ContextMenuCommands(), &m_view, pMenuEvent->globalPos());
+        pMenuEvent->accept();
+        return true;
+    }
+    return false;
+}
