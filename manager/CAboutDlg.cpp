@@ -10,9 +10,11 @@
 CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
     setObjectName("aboutDialog");
     setWindowTitle("About Vessamo");
-    auto* pRoot = new QHBoxLayout(this);
-    pRoot->setContentsMargins(16, 16, 16, 14);
+    auto* pOuter = new QVBoxLayout(this);
+    pOuter->setContentsMargins(16, 16, 16, 14);
+    auto* pRoot = new QHBoxLayout;
     pRoot->setSpacing(16);
+    pOuter->addLayout(pRoot);
     auto* pIcon = new QLabel(this);
     pIcon->setObjectName("aboutIcon");
     pIcon->setPixmap(CAnimationFrames::ProgramIcon().pixmap(48, 48));
@@ -31,10 +33,11 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
     pTexts->addWidget(pVersion);
     pTexts->addStretch(1);
     pRoot->addLayout(pTexts, 1);
+    pRoot->addSpacing(40);
     auto* pClose = new QPushButton("Close", this);
     pClose->setObjectName("closeButton");
     pClose->setDefault(true);
     connect(pClose, &QPushButton::clicked, this, &QDialog::accept);
-    pRoot->addWidget(pClose, 0, Qt::AlignTop);
+    pOuter->addWidget(pClose, 0, Qt::AlignRight);
     setFixedSize(sizeHint());
 }

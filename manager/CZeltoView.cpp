@@ -403,16 +403,10 @@ void CZeltoView::ApplyModeLook() {
     const bool bEntry = m_bAddMode || m_bEditMode;
     for (QLineEdit* p : {m_pDay, m_pMonth, m_pYear, m_pAdvance}) {
         p->setReadOnly(!bEntry);
-        if (bEntry)
-            p->unsetCursor();
-        else
-            p->setCursor(Qt::ArrowCursor);
+        p->setCursor(bEntry ? Qt::IBeamCursor : Qt::ArrowCursor); // a text field's own pointer when typing
     }
     m_pNote->setReadOnly(!bEntry);
-    if (bEntry)
-        m_pNote->viewport()->unsetCursor();
-    else
-        m_pNote->viewport()->setCursor(Qt::ArrowCursor);
+    m_pNote->viewport()->setCursor(bEntry ? Qt::IBeamCursor : Qt::ArrowCursor);
     if (bEntry)
         unsetCursor();
     else

@@ -260,7 +260,9 @@ TEST_F(ZeltoViewForm, BrowsingBeforeAnyListAndAtTheEnds) {
 TEST_F(ZeltoViewForm, BrowseModeKeepsTheFieldsFromTyping) {
     WriteEvents(ThreeOneTime());
     Start();
+    EXPECT_EQ(Edit("yearEdit")->cursor().shape(), Qt::IBeamCursor);
     Click("oneTimeButton");
+    EXPECT_EQ(Edit("yearEdit")->cursor().shape(), Qt::ArrowCursor) << "an arrow everywhere while browsing";
     QTest::mouseClick(Edit("yearEdit"), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), Child("browseSpin"));
     QTest::keyClicks(QApplication::focusWidget(), "1999");
