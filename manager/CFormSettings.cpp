@@ -10,6 +10,7 @@
 #include "CStartUpSettingsDlg.h"
 #include "CZeltoView.h"
 #include "ISoundService.h"
+#include "ProgramFolder.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -100,7 +101,9 @@ void CFormSettings::OnTestSound() {
         svc.sink.MessageBox(" There is no sound association!", EMsgIcon::Exclamation);
         return;
     }
-    if (!svc.sound.PlayAsync(m_view.m_strSoundsFolder + WaveFile(m_view.m_strWaveTag), true))
+    // A tag written elsewhere may spell the file's name in another case.
+    const std::string strPath = ResolveInFolder(m_view.m_strSoundsFolder, WaveFile(m_view.m_strWaveTag));
+    if (!svc.sound.PlayAsync(strPath, true))
         svc.sink.MessageBox(kNoLongerAvailable, EMsgIcon::Exclamation);
 }
 

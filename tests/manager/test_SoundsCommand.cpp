@@ -130,6 +130,11 @@ TEST_F(SoundsCommandTest, TestTheSound) {
     EXPECT_EQ(app.sound.m_arrCalls[0].strPath, app.folder.Sounds() + "Bell.wav");
     EXPECT_TRUE(app.sound.m_arrCalls[0].bDefaultAlert) << "a missing file falls back to the alert sound";
     EXPECT_TRUE(app.sink.m_arrMessages.empty());
+
+    // A tag from elsewhere that spells the name in another case still finds the file.
+    app.pView->m_strWaveTag = "[Wave=bell.WAV";
+    app.pForm->OnTestSound();
+    EXPECT_EQ(app.sound.m_arrCalls.back().strPath, app.folder.Sounds() + "Bell.wav");
 }
 
 TEST_F(SoundsCommandTest, TheContextMenuCarriesEveryItemAndRunsTheSoundCommands) {
