@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -153,6 +155,13 @@ TEST_F(SoundsCommandTest, TheContextMenuCarriesEveryItemAndRunsTheSoundCommands)
     EXPECT_TRUE(pTest->isEnabled());
     pTest->trigger();
     EXPECT_EQ(app.sink.Texts(), std::vector<std::string>{" There is no sound association!"});
+
+    // The menu opens with its right edge at the pointer, its top at the pointer's height.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint pt = screen.center();
+    EXPECT_EQ(CContextMenu::RightAlignedPos(*pMenu, pt), QPoint(pt.x() - pMenu->sizeHint().width(), pt.y()));
+    // Near the left edge it stays on the screen.
+    EXPECT_EQ(CContextMenu::RightAlignedPos(*pMenu, QPoint(screen.left() + 5, pt.y())).x(), screen.left());
 }
 
 } // namespace
