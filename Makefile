@@ -1,12 +1,13 @@
 # make run   : install what is missing, build, start the event manager on the build tree's program folder
 # make test  : the same set-up, then every test, headless
 # make bench : the benchmarks (not part of make test)
+# make package : the Debian package (with lintian)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run notifier test bench clean format
+.PHONY: deps configure build run notifier test bench package clean format
 
 deps:
 	@bash scripts/install-deps
@@ -39,6 +40,9 @@ bench: configure
 	cmake -S . -B $(BUILD) -DZELTO_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	bash scripts/run-bench $(BUILD)
+
+package: deps
+	bash scripts/make-deb
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
