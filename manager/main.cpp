@@ -2,6 +2,7 @@
 #include "CZeltoApp.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     CAppInit::PreferX11();
@@ -9,5 +10,9 @@ int main(int argc, char* argv[]) {
     CZeltoApp theApp;
     if (!theApp.InitInstance())
         return 1;
+    // Benchmarks time the start up to the first shown event: with this set, the program ends as soon as
+    // the events queued by its start (showing and painting the window) have run.
+    if (qEnvironmentVariableIsSet("ZELTO_QUIT_AFTER_START"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

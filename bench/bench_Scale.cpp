@@ -1,0 +1,279 @@
+// The system at 1 000, 10 000 and 100 000 events, each figure beside its yardstick:
+//   loading + saving the events file            beside reading + writing (flushed, renamed) its bytes;
+//   the notifier's daily build                  in memory;
+//   "zeltoctl today" as a whole process         beside reading + checksumming the file in this process;
+//   zelto and pirko up to their first shown event (offscreen) beside an empty Qt Widgets window;
+// with the peak resident memory of every process (peak_MiB) and the events file's size (file_MiB).
+#include "BenchProcess.h"
+#include "CPirkoEngine.h"
+#include "CProfile.h"
+#include "IClock.h"
+#include "INotifierWindow.h"
+#include "IShell.h"
+#include "ISoundService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class CSilentSink final : public IMessageSink {
+public:
+    int MessageBox(const std::string&, EMsgIcon, EMsgButtons) override { return IDOK; }
+};
+
+class CSilentSounds final : public ISoundService {
+public:
+    bool PlayAsync(const std::string&, bool) override { return false; }
+    bool PlayToEnd(const std::string&, bool, std::function<void()>) override { return false; }
+    bool PlaySync(const std::string&, bool) override { return false; }
+    bool PlayLoop(const std::string&, bool) override { return false; }
+    bool PlayNoStop(const std::string&) override { return false; }
+    void StopAll() override {}
+    bool IsPlaying() const override { return false; }
+};
+
+class CNoShell final : public IShell {
+public:
+    int Execute(const std::string&, const std::string&) override { return SE_ERR_FNF; }
+    bool StartDetached(const std::string&) override { return false; }
+};
+
+class CNoWindow final : public INotifierWindow {
+public:
+    void UpdateData() override {}
+    void FitFrameToForm() override {}
+    void RestoreAndForeground() override {}
+    void PostMinimize() override {}
+    void PostClose() override {}
+    void Reload() override {}
+    bool HasTrayIcon() const override { return false; }
+    void UpdateTrayTip() override {}
+    void SetTimer(unsigned, int) override {}
+    void KillTimer(unsigned) override {}
+    void FocusSpin() override {}
+};
+
+// The spread of the repetitions beside their median: the machine's noise.
+double Min(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+double Max(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+void SizeCounters(benchmark::State& state, std::size_t nBytes) {
+    state.counters["events"] = static_cast<double>(state.range(0));
+    state.counters["file_MiB"] = static_cast<double>(nBytes) / (1024.0 * 1024.0);
+}
+
+std::string ReadAll(const std::string& strPath) {
+    std::string out;
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+void BM_File_LoadSave(benchmark::State& state) {
+    const Bench::CFolder folder;
+    const std::size_t nBytes = Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+    const std::string strPath = folder.Path() + "Events.zlt";
+    CSilentSink sink;
+    for (auto _ : state) {
+        CEventDocument doc;
+        if (!doc.OnOpenDocument(strPath, sink) || !doc.OnSaveDocument(strPath, sink))
+            state.SkipWithError("load or save failed");
+    }
+    SizeCounters(state, nBytes);
+}
+BENCHMARK(BM_File_LoadSave)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+// The same bytes read, then written the way a save writes them: a new file, flushed, renamed over.
+void BM_File_RawReadWrite(benchmark::State& state) {
+    const Bench::CFolder folder;
+    const std::size_t nBytes = Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+    const std::string strPath = folder.Path() + "Events.zlt";
+    const std::string strTemp = strPath + ".new";
+    for (auto _ : state) {
+        const std::string bytes = ReadAll(strPath);
+        const int fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool bOk = fd >= 0 &&
+                         ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                         ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!bOk || ::rename(strTemp.c_str(), strPath.c_str()) != 0)
+            state.SkipWithError("raw write failed");
+    }
+    SizeCounters(state, nBytes);
+}
+BENCHMARK(BM_File_RawReadWrite)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+void BM_NotifierBuild(benchmark::State& state) {
+    const Bench::CFolder folder;
+    CEventDocument doc;
+    Bench::FillDocument(doc, static_cast<int>(state.range(0)));
+    CProfile profile(folder.Path() + "Zelto.ini");
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 5;
+    tm.tm_mday = 15;
+    tm.tm_hour = 10;
+    tm.tm_isdst = -1;
+    const CFixedClock clock(std::mktime(&tm));
+    CSilentSink sink;
+    CSilentSounds sounds;
+    CNoShell shell;
+    CNoWindow window;
+    for (auto _ : state) {
+        CPirkoEngine engine(doc, profile, clock, sink, sounds, shell, window, folder.Path());
+        engine.m_bWriteSettings = false;
+        engine.OnInitialUpdate();
+        benchmark::DoNotOptimize(engine.m_nTotal);
+    }
+    state.counters["events"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_NotifierBuild)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+void ReportRun(benchmark::State& state, const Bench::SRun& run) {
+    if (run.nStatus != 0)
+        state.SkipWithError("the program failed");
+    state.SetIterationTime(run.fSeconds);
+    state.counters["peak_MiB"] = run.fPeakMiB;
+}
+
+void BM_Today_Process(benchmark::State& state) {
+    const Bench::CFolder folder;
+    const std::size_t nBytes = Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        ReportRun(state, Bench::RunProcess({std::string(ZELTO_BIN_DIR) + "/zeltoctl", "today", "--at",
+                                            "2026-06-15 10:00", folder.Path() + "Events.zlt"},
+                                           {{"ZELTO_HOME", folder.Path()}}));
+    SizeCounters(state, nBytes);
+}
+BENCHMARK(BM_Today_Process)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+// FNV-1a over the file's bytes, read in this process.
+void BM_Today_ReadChecksum(benchmark::State& state) {
+    const Bench::CFolder folder;
+    const std::size_t nBytes = Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::string bytes = ReadAll(folder.Path() + "Events.zlt");
+        std::uint64_t h = 1469598103934665603ull;
+        for (const char c : bytes)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        benchmark::DoNotOptimize(h);
+    }
+    SizeCounters(state, nBytes);
+}
+BENCHMARK(BM_Today_ReadChecksum)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+#ifdef ZELTO_WITH_QT
+std::vector<std::pair<std::string, std::string>> StartEnvironment(const std::string& strFolder) {
+    return {{"ZELTO_HOME", strFolder}, {"QT_QPA_PLATFORM", "offscreen"}, {"ZELTO_QUIT_AFTER_START", "1"}};
+}
+
+void BM_Start_EmptyWindow(benchmark::State& state) {
+    const Bench::CFolder folder;
+    for (auto _ : state)
+        ReportRun(state, Bench::RunProcess({std::string(ZELTO_BENCH_DIR) + "/bench_empty_window"},
+                                           StartEnvironment(folder.Path())));
+}
+BENCHMARK(BM_Start_EmptyWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+void StartProgram(benchmark::State& state, const char* pszProgram) {
+    const Bench::CFolder folder;
+    const std::size_t nBytes = Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        // Each start finds the file as written: the manager may save dates it moved.
+        state.PauseTiming();
+        Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        ReportRun(state, Bench::RunProcess({std::string(ZELTO_BIN_DIR) + "/" + pszProgram},
+                                           StartEnvironment(folder.Path())));
+    }
+    SizeCounters(state, nBytes);
+}
+
+void BM_Start_Zelto(benchmark::State& state) {
+    StartProgram(state, "zelto");
+}
+BENCHMARK(BM_Start_Zelto)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+void BM_Start_Pirko(benchmark::State& state) {
+    StartProgram(state, "pirko");
+}
+BENCHMARK(BM_Start_Pirko)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+#endif
+
+} // namespace
