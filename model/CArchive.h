@@ -37,6 +37,8 @@ public:
     // The tag before an event: the class name the first time in this archive, then 0x8001.
     void WriteEventTag();
     const std::string& Buffer() const { return m_strOut; }
+    // Room for n bytes of output, so that a large document is not copied as the buffer grows.
+    void Reserve(size_t n) { m_strOut.reserve(n); }
 
     // Loading; each throws CArchiveException when the bytes run out or do not fit the layout.
     std::uint8_t ReadByte();

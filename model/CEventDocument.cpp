@@ -4,6 +4,7 @@
 #include "CArchive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,9 @@ bool ReadFile(const std::string& strPath, std::string& out) {
     if (fd < 0)
         return false;
     out.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -107,6 +111,12 @@ bool CEventDocument::LoadBytes(std::string_view bytes) {
 
 std::string CEventDocument::SaveBytes() const {
     CArchive ar;
+    // The record's fixed part is 31 bytes with its tag; notes grow only for a few 8-bit characters.
+    size_t nEstimate = 64;
+    for (const EventList* pList : {&m_arrOneTime, &m_arrPeriodic})
+        for (const auto& p : *pList)
+            nEstimate += 31 + p->m_strNote.size() + p->m_strTimeTag.size() + p->m_strWaveTag.size();
+    ar.Reserve(nEstimate);
     StoreList(ar, m_arrOneTime);
     StoreList(ar, m_arrPeriodic);
     return ar.Buffer();

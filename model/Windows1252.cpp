@@ -73,7 +73,21 @@ std::optional<char32_t> NextUtf8(std::string_view s, size_t& i) {
 
 } // namespace
 
+namespace {
+
+// Most notes are plain ASCII, which both encodings share byte for byte.
+bool IsAscii(std::string_view s) {
+    for (const char ch : s)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::string Cp1252ToUtf8(std::string_view strBytes) {
+    if (IsAscii(strBytes))
+        return std::string(strBytes);
     std::string out;
     out.reserve(strBytes.size());
     for (const char ch : strBytes) {
@@ -89,6 +103,8 @@ std::string Cp1252ToUtf8(std::string_view strBytes) {
 }
 
 std::optional<std::string> Utf8ToCp1252(std::string_view strUtf8) {
+    if (IsAscii(strUtf8))
+        return std::string(strUtf8);
     std::string out;
     out.reserve(strUtf8.size());
     size_t i = 0;
