@@ -2,6 +2,7 @@
 
 #include "CCalendarDlg.h"
 #include "CCustomPeriodCommand.h"
+#include "CFormSettings.h"
 #include "CMainFrame.h"
 #include "CSearchCommand.h"
 #include "CTimeSpecCommand.h"
@@ -31,6 +32,9 @@ CFormDialogs::CFormDialogs(CMainFrame& frame, CZeltoView& view)
     // After the frame's own update of the command states.
     connect(&view, &CZeltoView::commandUiChanged, this, &CFormDialogs::UpdateCommandUi);
     UpdateCommandUi();
+    // The context menu's "Insert Time/Alarm..." runs the time dialog.
+    if (CFormSettings* pSettings = CFormSettings::Of(view))
+        pSettings->m_insertTime.onCommand = [this] { OnInsertTimeAlarm(); };
 }
 
 void CFormDialogs::OnInsertTimeAlarm() {

@@ -1,5 +1,6 @@
 // The time, alarm and task dialog on its own and applied through "Insert Time/Alarm...".
 #include "CFormDialogs.h"
+#include "CFormSettings.h"
 #include "CTimeSpecCommand.h"
 #include "CTimeSpecDlg.h"
 #include "CUpDownCtrl.h"
@@ -291,4 +292,16 @@ TEST_F(TimeSpecCommandTest, RealModalDialog) {
     m_pView->m_strTimeTag = "[Time=10:00AM;010#]0";
     m_pDialogs->OnInsertTimeAlarm();
     EXPECT_EQ(m_pView->m_strTimeTag, "");
+}
+
+TEST_F(TimeSpecCommandTest, ContextMenuItemRunsTheDialog) {
+    StartWith(4, 1);
+    CFormSettings* pSettings = CFormSettings::Of(*m_pView);
+    ASSERT_NE(pSettings, nullptr);
+    const SContextMenuCommands commands = pSettings->ContextMenuCommands();
+    ASSERT_TRUE(commands.insertTime.onCommand);
+    m_fnAnswer = [](CTimeSpecDlg& dlg) { return Finish(dlg, "6", false); };
+    commands.insertTime.onCommand();
+    EXPECT_EQ(m_pView->m_strTimeTag, "[Time=06:00AM;010#]0");
+    EXPECT_EQ(m_pFrame->TimePane()->text().trimmed(), "6:00 AM");
 }
