@@ -75,10 +75,17 @@ struct SRun {
     int nStatus = -1;
 };
 
-// Runs argv with the extra environment, output discarded; wall time and the child's peak memory.
+// Runs argv through bench_launch with the extra environment, output discarded; wall time and the
+// program's own peak memory.
 inline SRun RunProcess(const std::vector<std::string>& arrArgs,
                        const std::vector<std::pair<std::string, std::string>>& arrEnv) {
     SRun run;
+    char szRss[] = "/tmp/zelto-bench-rss.XXXXXX";
+    const int fdRss = ::mkstemp(szRss);
+    if (fdRss >= 0)
+        ::close(fdRss);
+    std::vector<std::string> arrLaunch = {std::string(ZELTO_BENCH_DIR) + "/bench_launch", szRss};
+    arrLaunch.insert(arrLaunch.end(), arrArgs.begin(), arrArgs.end());
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -88,17 +95,19 @@ inline SRun RunProcess(const std::vector<std::string>& arrArgs,
         ::dup2(fdNull, STDOUT_FILENO);
         ::dup2(fdNull, STDERR_FILENO);
         std::vector<char*> argv;
-        for (const std::string& s : arrArgs)
+        for (const std::string& s : arrLaunch)
             argv.push_back(const_cast<char*>(s.c_str()));
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     int nStatus = 0;
-    struct rusage usage {};
-    ::wait4(pid, &nStatus, 0, &usage);
+    ::waitpid(pid, &nStatus, 0);
     run.fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.fPeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    long nKiB = 0;
+    std::ifstream(szRss) >> nKiB;
+    ::unlink(szRss);
+    run.fPeakMiB = static_cast<double>(nKiB) / 1024.0;
     run.nStatus = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
     return run;
 }
