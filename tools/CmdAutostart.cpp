@@ -16,7 +16,7 @@ namespace {
 const char kEntryName[] = "pirko.desktop";
 
 fs::path AutostartDir() {
-    // The base directory spec ignores relative values of XDG_CONFIG_HOME.
+    // XDG base directories ignore relative values of XDG_CONFIG_HOME.
     if (const char* pszConfig = std::getenv("XDG_CONFIG_HOME"); pszConfig && *pszConfig == '/')
         return fs::path(pszConfig) / "autostart";
     const char* pszHome = std::getenv("HOME");
