@@ -6,71 +6,98 @@
 #include <string_view>
 #include <utility>
 
-CEvent::CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string strNote, int nFrequency,
-               bool bNotify, std::string strTimeTag, std::string strWaveTag, int nCustomPeriod)
-    : m_nDay(nDay), m_nMonth(nMonth), m_nYear(nYear), m_nAdvanceDays(nAdvanceDays),
-      m_strNote(std::move(strNote)), m_nFrequency(nFrequency), m_bNotify(bNotify ? 1 : 0),
-      m_strTimeTag(std::move(strTimeTag)), m_strWaveTag(std::move(strWaveTag)),
-      m_nCustomPeriod(nCustomPeriod) {}
+namespace {
+
+// A stored note is the note, then its time tag from "[Time=", then its wave tag from "[Wave=".
+struct SNoteParts {
+    std::string_view strNote, strTimeTag, strWaveTag;
+};
+
+SNoteParts SplitStored(std::string_view s) {
+    static constexpr std::string_view kTime = "[Time=";
+    static constexpr std::string_view kWave = "[Wave=";
+    SNoteParts parts{s, {}, {}};
+    if (const size_t i = s.find(kTime); i != std::string_view::npos) {
+        parts.strNote = s.substr(0, i);
+        parts.strTimeTag = s.substr(i);
+        if (const size_t j = parts.strTimeTag.find(kWave); j != std::string_view::npos) {
+            parts.strWaveTag = parts.strTimeTag.substr(j);
+            parts.strTimeTag = parts.strTimeTag.substr(0, j);
+        }
+    } else if (const size_t j = s.find(kWave); j != std::string_view::npos) {
+        parts.strNote = s.substr(0, j);
+        parts.strWaveTag = s.substr(j);
+    }
+    return parts;
+}
+
+// Wraps like the 32-bit arithmetic of the file instead of overflowing.
+int PackedFrequency(int nFrequency, int nCustomPeriod) {
+    const auto packed =
+        static_cast<std::uint32_t>(nFrequency) + 10u * static_cast<std::uint32_t>(nCustomPeriod);
+    return static_cast<std::int32_t>(packed);
+}
+
+} // namespace
+
+CEvent::CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string_view strNote, int nFrequency,
+               bool bNotify, std::string_view strTimeTag, std::string_view strWaveTag, int nCustomPeriod)
+    : m_nDay(nDay), m_nMonth(nMonth), m_nYear(nYear), m_nAdvanceDays(nAdvanceDays), m_strNote(strNote),
+      m_nFrequency(nFrequency), m_bNotify(bNotify ? 1 : 0), m_strTimeTag(strTimeTag),
+      m_strWaveTag(strWaveTag), m_nCustomPeriod(nCustomPeriod) {}
 
 void CEvent::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        // Merge and pack on a copy so that the event in the list is left exactly as it was.
-        CEvent stored(*this);
-        stored.MergeNote();
-        stored.PackFrequency();
-        ar.WriteInt32(stored.m_nYear);
-        ar.WriteInt32(stored.m_nMonth);
-        ar.WriteInt32(stored.m_nDay);
-        ar.WriteInt32(stored.m_nAdvanceDays);
-        ar.WriteString(stored.m_strNote);
-        ar.WriteInt32(stored.m_nFrequency);
-        ar.WriteInt32(stored.m_bNotify);
+        // Merged and packed aside, so that the event in the list is left exactly as it was; a note
+        // without tags is written as it is.
+        std::string strMerged;
+        std::string_view strStored = m_strNote;
+        if (!m_strTimeTag.empty() || !m_strWaveTag.empty()) {
+            strMerged.reserve(m_strNote.size() + m_strTimeTag.size() + m_strWaveTag.size());
+            strMerged.append(m_strNote).append(m_strTimeTag).append(m_strWaveTag);
+            strStored = strMerged;
+        }
+        ar.WriteInt32(m_nYear);
+        ar.WriteInt32(m_nMonth);
+        ar.WriteInt32(m_nDay);
+        ar.WriteInt32(m_nAdvanceDays);
+        ar.WriteString(strStored);
+        ar.WriteInt32(PackedFrequency(m_nFrequency, m_nCustomPeriod));
+        ar.WriteInt32(m_bNotify);
     } else {
         m_nYear = ar.ReadInt32();
         m_nMonth = ar.ReadInt32();
         m_nDay = ar.ReadInt32();
         m_nAdvanceDays = ar.ReadInt32();
-        m_strNote = ar.ReadString();
+        const std::string strStored = ar.ReadString();
         m_nFrequency = ar.ReadInt32();
         m_bNotify = ar.ReadInt32();
-        SplitNote();
+        // Each part goes straight into its own text: no whole-note copy is kept on the way.
+        const SNoteParts parts = SplitStored(strStored);
+        m_strNote = parts.strNote;
+        m_strTimeTag = parts.strTimeTag;
+        m_strWaveTag = parts.strWaveTag;
         UnpackFrequency();
     }
 }
 
 void CEvent::MergeNote() {
-    m_strNote += m_strTimeTag;
-    m_strNote += m_strWaveTag;
+    std::string strMerged;
+    strMerged.reserve(m_strNote.size() + m_strTimeTag.size() + m_strWaveTag.size());
+    strMerged.append(m_strNote).append(m_strTimeTag).append(m_strWaveTag);
+    m_strNote = strMerged;
 }
 
 void CEvent::SplitNote() {
-    static constexpr std::string_view kTime = "[Time=";
-    static constexpr std::string_view kWave = "[Wave=";
-    std::string s = m_strNote;
-    std::string t;
-    std::string w;
-    if (const size_t i = s.find(kTime); i != std::string::npos) {
-        t = s.substr(i);
-        s.resize(i);
-        if (const size_t j = t.find(kWave); j != std::string::npos) {
-            w = t.substr(j);
-            t.resize(j);
-        }
-    } else if (const size_t j = s.find(kWave); j != std::string::npos) {
-        w = s.substr(j);
-        s.resize(j);
-    }
-    m_strNote = std::move(s);
-    m_strTimeTag = std::move(t);
-    m_strWaveTag = std::move(w);
+    // The tags are taken out before the note is cut: all three views point into the note's block.
+    const SNoteParts parts = SplitStored(m_strNote);
+    m_strTimeTag = parts.strTimeTag;
+    m_strWaveTag = parts.strWaveTag;
+    m_strNote = parts.strNote;
 }
 
 void CEvent::PackFrequency() {
-    // Wraps like the 32-bit arithmetic of the file instead of overflowing.
-    const auto packed =
-        static_cast<std::uint32_t>(m_nFrequency) + 10u * static_cast<std::uint32_t>(m_nCustomPeriod);
-    m_nFrequency = static_cast<std::int32_t>(packed);
+    m_nFrequency = PackedFrequency(m_nFrequency, m_nCustomPeriod);
 }
 
 void CEvent::UnpackFrequency() {

@@ -1,8 +1,10 @@
 // One dated event: date, advance notice, note, frequency and its tags.
 #pragma once
 
+#include "CCompactText.h"
+
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 class CArchive;
@@ -14,8 +16,8 @@ class CEvent {
 public:
     // Loader's constructor: notify on, no code, no tags; the loader sets the rest.
     CEvent() = default;
-    CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string strNote, int nFrequency,
-           bool bNotify, std::string strTimeTag, std::string strWaveTag, int nCustomPeriod);
+    CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string_view strNote, int nFrequency,
+           bool bNotify, std::string_view strTimeTag, std::string_view strWaveTag, int nCustomPeriod);
 
     // Stores or loads one record; a store leaves the object as it was.
     void Serialize(CArchive& ar);
@@ -31,11 +33,11 @@ public:
     int m_nMonth = 1;
     int m_nYear = 1997;
     int m_nAdvanceDays = 0;
-    std::string m_strNote; // UTF-8 in memory
+    CCompactText m_strNote; // UTF-8 in memory
     int m_nFrequency = FREQ_ONCE;
-    int m_bNotify = 1;        // 32-bit BOOL in the file; kept as stored
-    std::string m_strTimeTag; // "" or "[Time=..."
-    std::string m_strWaveTag; // "" or "[Wave=..."
+    int m_bNotify = 1;         // 32-bit BOOL in the file; kept as stored
+    CCompactText m_strTimeTag; // "" or "[Time=..."
+    CCompactText m_strWaveTag; // "" or "[Wave=..."
     int m_nCustomPeriod = 0;
 };
 

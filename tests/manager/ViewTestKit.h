@@ -188,7 +188,7 @@ protected:
     std::vector<std::string> Notes(const EventList& list) const {
         std::vector<std::string> arr;
         for (const auto& p : list)
-            arr.push_back(p->m_strNote);
+            arr.push_back(p->m_strNote.str());
         return arr;
     }
     // Answers any modal dialog that opens while `act` runs by closing it, so a dialog wired to a

@@ -40,7 +40,7 @@ EventList MakeList(const std::vector<SDate>& arrDates) {
 std::vector<std::string> Notes(const EventList& arr) {
     std::vector<std::string> arrNotes;
     for (const auto& p : arr)
-        arrNotes.push_back(p->m_strNote);
+        arrNotes.push_back(p->m_strNote.str());
     return arrNotes;
 }
 

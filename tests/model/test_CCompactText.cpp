@@ -1,0 +1,102 @@
+// The events' compact text: exact bytes at every length, independent copies, assignment from itself.
+#include "CCompactText.h"
+#include "CEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace {
+
+TEST(CCompactText, KeepsEveryByteAtLengthsAroundTheLongHeader) {
+    // 254 is the longest length held in one byte, 255 the first that needs the long form.
+    const std::string cases[] = {
+        "",
+        "a",
+        std::string("nul\0inside", 10),
+        std::string("\xFF\xFE\x80 bytes of any value", 22),
+        std::string(254, 'x'),
+        std::string(255, 'y'),
+        std::string(256, '\xFF'),
+        std::string(70000, 'z') + "end",
+    };
+    for (const std::string& s : cases) {
+        SCOPED_TRACE(s.size());
+        const CCompactText text(s);
+        EXPECT_EQ(text.size(), s.size());
+        EXPECT_EQ(text.empty(), s.empty());
+        EXPECT_EQ(text.view(), s);
+        EXPECT_EQ(text.str(), s);
+        EXPECT_EQ(text.c_str()[s.size()], '\0');
+        EXPECT_EQ(std::memcmp(text.data(), s.data(), s.size()), 0);
+    }
+}
+
+TEST(CCompactText, CopiesAndMovesOwnTheirBytes) {
+    CCompactText a("first");
+    CCompactText b(a);
+    b = "second";
+    EXPECT_EQ(a, "first") << "a copy shares nothing with its source";
+    EXPECT_EQ(b, "second");
+
+    CCompactText c(std::move(b));
+    EXPECT_EQ(c, "second");
+    EXPECT_TRUE(b.empty()); // NOLINT(bugprone-use-after-move): a moved-from text is empty
+    EXPECT_STREQ(b.c_str(), "");
+
+    const CCompactText& self = a;
+    a = self;
+    EXPECT_EQ(a, "first");
+    a = std::move(c);
+    EXPECT_EQ(a, "second");
+
+    a.clear();
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.size(), 0u);
+    a = std::string(300, 'q');
+    EXPECT_EQ(a.size(), 300u);
+    a = "";
+    EXPECT_TRUE(a.empty());
+}
+
+TEST(CCompactText, TakesAPieceOfItself) {
+    struct SCase {
+        std::size_t nFirst;
+        std::size_t nCount;
+    };
+    const std::string strLong = std::string(200, 'a') + std::string(200, 'b');
+    for (const std::string& s : {std::string("note[Time=07:30PM;010-x.wav]0"), strLong}) {
+        for (const SCase c : {SCase{0, 4}, SCase{4, 10}, SCase{s.size() - 1, 1}, SCase{0, s.size()}}) {
+            SCOPED_TRACE(std::to_string(s.size()) + " " + std::to_string(c.nFirst));
+            CCompactText text(s);
+            text = text.view().substr(c.nFirst, c.nCount);
+            EXPECT_EQ(text, s.substr(c.nFirst, c.nCount));
+        }
+    }
+}
+
+TEST(CCompactText, ComparesAndPrintsByContent) {
+    const CCompactText a("same");
+    const CCompactText b(std::string("same"));
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a == "same");
+    EXPECT_TRUE(std::string("same") == a);
+    EXPECT_FALSE(a == "sam");
+    EXPECT_FALSE(a == CCompactText());
+    EXPECT_TRUE(CCompactText() == "");
+    std::ostringstream os;
+    os << a;
+    EXPECT_EQ(os.str(), "same");
+
+    // Events are equal when their contents are, wherever the texts live.
+    CEvent e1(2024, 5, 6, 1, "note", FREQ_ONCE, true, "[Time=07:30PM;010-x.wav]0", "", 0);
+    CEvent e2(e1);
+    EXPECT_EQ(e1, e2);
+    e2.m_strWaveTag = "[Wave=a.wav";
+    EXPECT_FALSE(e1 == e2);
+}
+
+} // namespace
