@@ -32,6 +32,10 @@ std::string DirOf(const std::string& strPath) {
 } // namespace
 
 bool ReplaceFileAtomically(const std::string& strPath, const std::string& data) {
+    return ReplaceFileAtomically(strPath, [&data](int fd) { return WriteAll(fd, data); });
+}
+
+bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(int fd)>& fnWrite) {
     std::string strTarget = strPath;
     if (char* pReal = ::realpath(strPath.c_str(), nullptr)) {
         strTarget = pReal;
@@ -51,8 +55,7 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::string& data) 
         return false;
     struct stat st {};
     const bool bKeepMode = ::stat(strTarget.c_str(), &st) == 0;
-    bool bOk =
-        (!bKeepMode || ::fchmod(fd, st.st_mode & 07777) == 0) && WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool bOk = (!bKeepMode || ::fchmod(fd, st.st_mode & 07777) == 0) && fnWrite(fd) && ::fsync(fd) == 0;
     bOk = (::close(fd) == 0) && bOk;
     if (bOk)
         bOk = ::rename(strTemp.c_str(), strTarget.c_str()) == 0;

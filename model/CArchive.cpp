@@ -2,6 +2,11 @@
 
 #include "Windows1252.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint16_t kClassTag = 0x8000;
@@ -13,18 +18,49 @@ CArchive::CArchive() : m_mode(store) {}
 
 CArchive::CArchive(std::string_view bytes) : m_mode(load), m_in(bytes) {}
 
+CArchive::CArchive(EMode mode, int fd, std::uint64_t nFileSize)
+    : m_mode(mode), m_fd(fd), m_nFileSize(nFileSize) {
+    if (mode == store)
+        m_strOut.reserve(kStreamBuffer + 256);
+}
+
+void CArchive::Put(const char* p, size_t n) {
+    m_strOut.append(p, n);
+    if (m_fd >= 0 && m_strOut.size() >= kStreamBuffer)
+        Flush();
+}
+
+bool CArchive::Flush() {
+    if (m_fd < 0)
+        return true;
+    size_t nDone = 0;
+    while (!m_bWriteFailed && nDone < m_strOut.size()) {
+        const ssize_t n = ::write(m_fd, m_strOut.data() + nDone, m_strOut.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            m_bWriteFailed = true; // the rest is dropped: the save as a whole has failed
+        else
+            nDone += static_cast<size_t>(n);
+    }
+    m_strOut.clear();
+    return !m_bWriteFailed;
+}
+
 void CArchive::WriteByte(std::uint8_t n) {
-    m_strOut += static_cast<char>(n);
+    const char c = static_cast<char>(n);
+    Put(&c, 1);
 }
 
 void CArchive::WriteUInt16(std::uint16_t n) {
-    WriteByte(static_cast<std::uint8_t>(n & 0xFF));
-    WriteByte(static_cast<std::uint8_t>(n >> 8));
+    const char b[2] = {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)};
+    Put(b, 2);
 }
 
 void CArchive::WriteUInt32(std::uint32_t n) {
-    WriteUInt16(static_cast<std::uint16_t>(n & 0xFFFF));
-    WriteUInt16(static_cast<std::uint16_t>(n >> 16));
+    const char b[4] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                       static_cast<char>((n >> 16) & 0xFF), static_cast<char>(n >> 24)};
+    Put(b, 4);
 }
 
 void CArchive::WriteInt32(std::int32_t n) {
@@ -54,9 +90,15 @@ void CArchive::WriteLength(std::uint32_t n) {
 }
 
 void CArchive::WriteString(std::string_view strUtf8) {
+    // Plain ASCII is the same bytes in both encodings: no converted copy.
+    if (IsAscii(strUtf8)) {
+        WriteLength(static_cast<std::uint32_t>(strUtf8.size()));
+        Put(strUtf8.data(), strUtf8.size());
+        return;
+    }
     if (const auto bytes = Utf8ToCp1252(strUtf8)) {
         WriteLength(static_cast<std::uint32_t>(bytes->size()));
-        m_strOut += *bytes;
+        Put(bytes->data(), bytes->size());
         return;
     }
     // A character Windows-1252 cannot hold: keep it in the wide form the reader accepts.
@@ -73,7 +115,7 @@ void CArchive::WriteEventTag() {
         WriteUInt16(kNewClassTag);
         WriteUInt16(kSchema);
         WriteUInt16(sizeof(kClassName) - 1);
-        m_strOut.append(kClassName, sizeof(kClassName) - 1);
+        Put(kClassName, sizeof(kClassName) - 1);
         m_nEventClassIndex = m_nNextIndex++;
     } else {
         WriteUInt16(static_cast<std::uint16_t>(kClassTag | m_nEventClassIndex));
@@ -81,9 +123,45 @@ void CArchive::WriteEventTag() {
     ++m_nNextIndex; // the object's own index, counted but never written
 }
 
-void CArchive::Need(size_t n) const {
-    if (n > Remaining())
-        throw CArchiveException("archive ends early");
+size_t CArchive::Remaining() const {
+    if (m_fd < 0)
+        return m_in.size() - m_nPos;
+    const std::uint64_t nConsumed = m_nWindowStart + m_nPos;
+    return nConsumed >= m_nFileSize ? 0 : static_cast<size_t>(m_nFileSize - nConsumed);
+}
+
+bool CArchive::AtEnd() {
+    return m_nPos == m_in.size() && !Fill(1);
+}
+
+bool CArchive::Fill(size_t n) {
+    if (m_fd < 0 || m_mode != load)
+        return false;
+    // A length beyond the buffer that the file cannot hold is damage: nothing is allocated for it.
+    if (n > kStreamBuffer && n > Remaining())
+        return false;
+    // Keep the unread tail at the front, then read as much as the buffer holds.
+    const size_t nHave = m_in.size() - m_nPos;
+    if (nHave > 0 && m_nPos > 0)
+        std::memmove(m_strIn.data(), m_in.data() + m_nPos, nHave);
+    m_nWindowStart += m_nPos;
+    m_nPos = 0;
+    m_strIn.resize(std::max(kStreamBuffer, n));
+    size_t nFilled = nHave;
+    while (nFilled < m_strIn.size()) {
+        const ssize_t r = ::read(m_fd, m_strIn.data() + nFilled, m_strIn.size() - nFilled);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw CArchiveReadError("events file could not be read");
+        if (r == 0)
+            break;
+        nFilled += static_cast<size_t>(r);
+        if (nFilled >= n)
+            break; // enough for now: a pipe or a short read refills at the next need
+    }
+    m_in = std::string_view(m_strIn.data(), nFilled);
+    return nFilled >= n;
 }
 
 std::uint8_t CArchive::ReadByte() {
@@ -92,15 +170,18 @@ std::uint8_t CArchive::ReadByte() {
 }
 
 std::uint16_t CArchive::ReadUInt16() {
-    const std::uint16_t lo = ReadByte();
-    const std::uint16_t hi = ReadByte();
-    return static_cast<std::uint16_t>(lo | (hi << 8));
+    Need(2);
+    const unsigned char* p = At();
+    m_nPos += 2;
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 std::uint32_t CArchive::ReadUInt32() {
-    const std::uint32_t lo = ReadUInt16();
-    const std::uint32_t hi = ReadUInt16();
-    return lo | (hi << 16);
+    Need(4);
+    const unsigned char* p = At();
+    m_nPos += 4;
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 std::int32_t CArchive::ReadInt32() {
@@ -125,24 +206,33 @@ std::uint32_t CArchive::ReadLength() {
 }
 
 std::string CArchive::ReadString() {
+    std::string s;
+    ReadString(s);
+    return s;
+}
+
+void CArchive::ReadString(std::string& strUtf8) {
     // Peek for the wide marker FF FE FF before taking an ordinary length.
-    if (Remaining() >= 3 && static_cast<std::uint8_t>(m_in[m_nPos]) == 0xFF &&
-        static_cast<std::uint8_t>(m_in[m_nPos + 1]) == 0xFE &&
-        static_cast<std::uint8_t>(m_in[m_nPos + 2]) == 0xFF) {
+    if ((m_in.size() - m_nPos >= 3 || Fill(3)) && At()[0] == 0xFF && At()[1] == 0xFE && At()[2] == 0xFF) {
         m_nPos += 3;
         const std::uint32_t nChars = ReadLength();
         Need(static_cast<size_t>(nChars) * 2);
         std::u16string wide;
         wide.reserve(nChars);
-        for (std::uint32_t i = 0; i < nChars; ++i)
-            wide += static_cast<char16_t>(ReadUInt16());
-        return Utf16ToUtf8(wide);
+        for (const unsigned char* p = At(); wide.size() < nChars; p += 2)
+            wide += static_cast<char16_t>(p[0] | (p[1] << 8));
+        m_nPos += static_cast<size_t>(nChars) * 2;
+        strUtf8 = Utf16ToUtf8(wide);
+        return;
     }
     const std::uint32_t n = ReadLength();
     Need(n);
     const std::string_view bytes = m_in.substr(m_nPos, n);
     m_nPos += n;
-    return Cp1252ToUtf8(bytes);
+    if (IsAscii(bytes))
+        strUtf8.assign(bytes);
+    else
+        strUtf8 = Cp1252ToUtf8(bytes);
 }
 
 void CArchive::ReadEventTag() {

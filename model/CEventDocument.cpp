@@ -21,20 +21,28 @@ void StoreList(CArchive& ar, const EventList& arr) {
     }
 }
 
-EventList LoadList(CArchive& ar) {
+// Reads one list, handing each event to fnEvent in file order.
+template <class F> void ReadList(CArchive& ar, F&& fnEvent) {
     const std::uint32_t nCount = ar.ReadCount();
     // Every event takes at least a tag and a minimal record: a larger count is damage, not a reason to
     // allocate.
     if (nCount > ar.Remaining() / (2 + CArchive::kMinRecordBytes))
         throw CArchiveException("count larger than the file");
-    EventList arr;
-    arr.reserve(nCount);
     for (std::uint32_t i = 0; i < nCount; ++i) {
         ar.ReadEventTag();
         auto pEvent = std::make_unique<CEvent>();
         pEvent->Serialize(ar);
-        arr.push_back(std::move(pEvent));
+        fnEvent(pEvent, nCount);
     }
+}
+
+EventList LoadList(CArchive& ar) {
+    EventList arr;
+    ReadList(ar, [&arr](std::unique_ptr<CEvent>& pEvent, std::uint32_t nCount) {
+        if (arr.empty())
+            arr.reserve(nCount);
+        arr.push_back(std::move(pEvent));
+    });
     return arr;
 }
 
@@ -62,6 +70,39 @@ bool ReadFile(const std::string& strPath, std::string& out) {
     }
     ::close(fd);
     return true;
+}
+
+// Opens the file and runs fnRead on an archive over it; the message of a failure, or nullptr.
+template <class F> const char* ReadWithArchive(const std::string& strPath, F&& fnRead) {
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        // Not a plain file (a pipe, say): its size says nothing, so it is read whole first.
+        std::string bytes;
+        if (!ReadFile(strPath, bytes))
+            return kFailedToOpen;
+        try {
+            CArchive ar(bytes);
+            fnRead(ar);
+        } catch (const CArchiveException&) {
+            return kUnexpectedFormat;
+        }
+        return nullptr;
+    }
+    // Read through a small buffer, so that the file's bytes are never held whole beside the events.
+    const char* pszFailure = nullptr;
+    try {
+        CArchive ar(CArchive::load, fd, static_cast<std::uint64_t>(st.st_size));
+        fnRead(ar);
+    } catch (const CArchiveReadError&) {
+        pszFailure = kFailedToOpen;
+    } catch (const CArchiveException&) {
+        pszFailure = kUnexpectedFormat;
+    }
+    ::close(fd);
+    return pszFailure;
 }
 
 } // namespace
@@ -109,14 +150,23 @@ bool CEventDocument::LoadBytes(std::string_view bytes) {
     }
 }
 
-std::string CEventDocument::SaveBytes() const {
-    CArchive ar;
-    // The record's fixed part is 31 bytes with its tag; notes grow only for a few 8-bit characters.
+namespace {
+
+// Rough size of the stored lists: the record's fixed part is 31 bytes with its tag; notes grow only for a
+// few 8-bit characters.
+size_t EstimateBytes(const EventList& arrOneTime, const EventList& arrPeriodic) {
     size_t nEstimate = 64;
-    for (const EventList* pList : {&m_arrOneTime, &m_arrPeriodic})
+    for (const EventList* pList : {&arrOneTime, &arrPeriodic})
         for (const auto& p : *pList)
             nEstimate += 31 + p->m_strNote.size() + p->m_strTimeTag.size() + p->m_strWaveTag.size();
-    ar.Reserve(nEstimate);
+    return nEstimate;
+}
+
+} // namespace
+
+std::string CEventDocument::SaveBytes() const {
+    CArchive ar;
+    ar.Reserve(EstimateBytes(m_arrOneTime, m_arrPeriodic));
     StoreList(ar, m_arrOneTime);
     StoreList(ar, m_arrPeriodic);
     return ar.Buffer();
@@ -124,13 +174,13 @@ std::string CEventDocument::SaveBytes() const {
 
 bool CEventDocument::OnOpenDocument(const std::string& strPath, IMessageSink& sink) {
     DeleteContents();
-    std::string bytes;
-    if (!ReadFile(strPath, bytes)) {
-        sink.MessageBox(kFailedToOpen, EMsgIcon::Exclamation);
-        return false;
-    }
-    if (!LoadBytes(bytes)) {
-        sink.MessageBox(kUnexpectedFormat, EMsgIcon::Exclamation);
+    const char* pszFailure = ReadWithArchive(strPath, [this](CArchive& ar) {
+        if (!ar.AtEnd()) // an empty file is two empty lists
+            Serialize(ar);
+    });
+    if (pszFailure) {
+        DeleteContents();
+        sink.MessageBox(pszFailure, EMsgIcon::Exclamation);
         return false;
     }
     m_strPathName = strPath;
@@ -138,8 +188,31 @@ bool CEventDocument::OnOpenDocument(const std::string& strPath, IMessageSink& si
     return true;
 }
 
+bool CEventDocument::ReadEvents(const std::string& strPath, IMessageSink& sink, const FEventReader& fnEvent) {
+    const char* pszFailure = ReadWithArchive(strPath, [&fnEvent](CArchive& ar) {
+        if (ar.AtEnd())
+            return;
+        ReadList(ar, [&fnEvent](std::unique_ptr<CEvent>& p, std::uint32_t) { fnEvent(p, false); });
+        ReadList(ar, [&fnEvent](std::unique_ptr<CEvent>& p, std::uint32_t) { fnEvent(p, true); });
+        if (!ar.AtEnd())
+            throw CArchiveException("bytes after the last event");
+    });
+    if (pszFailure) {
+        sink.MessageBox(pszFailure, EMsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 bool CEventDocument::OnSaveDocument(const std::string& strPath, IMessageSink& sink) {
-    if (!ReplaceFileAtomically(strPath, SaveBytes())) {
+    // Streamed to the temporary file through the archive's buffer: the whole output never exists at once.
+    const auto fnWrite = [this](int fd) {
+        CArchive ar(CArchive::store, fd);
+        StoreList(ar, m_arrOneTime);
+        StoreList(ar, m_arrPeriodic);
+        return ar.Flush();
+    };
+    if (!ReplaceFileAtomically(strPath, fnWrite)) {
         sink.MessageBox(kFailedToSave, EMsgIcon::Exclamation);
         return false;
     }

@@ -4,6 +4,8 @@
 #include "CEvent.h"
 #include "IMessageSink.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,13 @@ public:
     // Writes a temporary file beside strPath, flushes it to disk and renames it over strPath; on any
     // failure the old file is left whole, "Failed to save document." is shown and the result is false.
     bool OnSaveDocument(const std::string& strPath, IMessageSink& sink);
+
+    // Reads the file event by event without building the lists, for a pass that keeps only a few: each
+    // event goes to fnEvent in file order (the one-time list first, bPeriodic false), which may take it
+    // out of the pointer. The same checks and messages as OnOpenDocument; on a failure some events may
+    // already have been handed out, and the result is false.
+    using FEventReader = std::function<void(std::unique_ptr<CEvent>& pEvent, bool bPeriodic)>;
+    static bool ReadEvents(const std::string& strPath, IMessageSink& sink, const FEventReader& fnEvent);
 
     // The same without files or messages: for tools, tests and benchmarks.
     // LoadBytes replaces both lists only when the bytes parse; it returns false and leaves them empty

@@ -1,5 +1,7 @@
 #include "DateEngine.h"
 
+#include "CNoonCache.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -13,11 +15,16 @@ struct SToday {
     std::time_t now;
     SDate date;
     std::int64_t nDayNumber;
+    CNoonCache* pNoons = nullptr; // a run over a whole list asks for each noon once
 };
 
-SToday TodayOf(std::time_t now) {
+SToday TodayOf(std::time_t now, CNoonCache* pNoons = nullptr) {
     const SDate date = LocalDate(now);
-    return {now, date, DayNumber(date.nYear, date.nMonth, date.nDay)};
+    return {now, date, DayNumber(date.nYear, date.nMonth, date.nDay), pNoons};
+}
+
+std::time_t NoonOfDate(const SToday& today, int nYear, int nMonth, int nDay) {
+    return today.pNoons ? today.pNoons->NoonOf(nYear, nMonth, nDay) : NoonOf(nYear, nMonth, nDay);
 }
 
 std::int64_t DayNumberOf(const CEvent& ev) {
@@ -163,7 +170,8 @@ bool UpdateOne(CEvent& ev, const SToday& today, EUpdateVariant variant) {
         return true;
     case FREQ_ANNUALY:
         // Stays on this year's date until a full day has passed since its noon.
-        ev.m_nYear = DayDiff(NoonOf(t.nYear, ev.m_nMonth, ev.m_nDay), today.now) < 0 ? t.nYear + 1 : t.nYear;
+        ev.m_nYear = DayDiff(NoonOfDate(today, t.nYear, ev.m_nMonth, ev.m_nDay), today.now) < 0 ? t.nYear + 1
+                                                                                                : t.nYear;
         return true;
     case FREQ_OTHER:
         UpdateOther(ev, today, variant);
@@ -200,9 +208,15 @@ bool UpdateEventDate(CEvent& ev, std::time_t now, EUpdateVariant variant) {
     return UpdateOne(ev, TodayOf(now), variant);
 }
 
+bool UpdateEventDate(CEvent& ev, std::time_t now, const SDate& today, EUpdateVariant variant,
+                     CNoonCache& noons) {
+    return UpdateOne(ev, {now, today, DayNumber(today.nYear, today.nMonth, today.nDay), &noons}, variant);
+}
+
 void UpdatePeriodicDates(EventList& arrPeriodic, const IClock& clock, IMessageSink& sink,
                          EUpdateVariant variant) {
-    const SToday today = TodayOf(clock.Now());
+    CNoonCache noons;
+    const SToday today = TodayOf(clock.Now(), &noons);
     for (const auto& pEvent : arrPeriodic) {
         if (!UpdateOne(*pEvent, today, variant))
             sink.MessageBox(MSG_UPDATE_ERROR, EMsgIcon::Exclamation, EMsgButtons::Ok);
@@ -464,9 +478,10 @@ void SortEventsByDate(EventList& arr) {
 
 void PurgeOldEvents(EventList& arrOneTime, int nDays, const IClock& clock) {
     const std::time_t now = clock.Now();
+    CNoonCache noons;
     // Removing in one pass keeps the order of the rest, as taking them out one by one from the end does.
     std::erase_if(arrOneTime, [&](const std::unique_ptr<CEvent>& p) {
-        return DayDiff(now, NoonOf(p->m_nYear, p->m_nMonth, p->m_nDay)) > nDays;
+        return DayDiff(now, noons.NoonOf(p->m_nYear, p->m_nMonth, p->m_nDay)) > nDays;
     });
 }
 

@@ -9,6 +9,8 @@
 
 #include <ctime>
 
+class CNoonCache;
+
 // The two programs differ only in the k-th weekday rule: the manager always recomputes it, the
 // notifier moves only dates that lie in the past.
 enum class EUpdateVariant { Manager, Notifier };
@@ -21,6 +23,10 @@ void UpdatePeriodicDates(EventList& arrPeriodic, const IClock& clock, IMessageSi
                          EUpdateVariant variant);
 // One event's move as seen from now; false (date untouched) for a frequency outside 1..4.
 bool UpdateEventDate(CEvent& ev, std::time_t now, EUpdateVariant variant);
+// The same for one event of a list read event by event: today is LocalDate(now), and noons lives as long
+// as the run over the list (as in UpdatePeriodicDates).
+bool UpdateEventDate(CEvent& ev, std::time_t now, const SDate& today, EUpdateVariant variant,
+                     CNoonCache& noons);
 
 // Orders a list by (year, month, day) with exactly the permutation of the manager's selection procedure
 // (swap with the last smaller event, rescan), including its order of equal dates; O(n log n), and an

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -73,17 +74,21 @@ std::optional<char32_t> NextUtf8(std::string_view s, size_t& i) {
 
 } // namespace
 
-namespace {
-
-// Most notes are plain ASCII, which both encodings share byte for byte.
 bool IsAscii(std::string_view s) {
-    for (const char ch : s)
-        if (static_cast<unsigned char>(ch) >= 0x80)
+    // Eight bytes at a time: most notes are plain ASCII and this runs for each of them.
+    const char* p = s.data();
+    const char* const pEnd = p + s.size();
+    for (; pEnd - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; p < pEnd; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
             return false;
     return true;
 }
-
-} // namespace
 
 std::string Cp1252ToUtf8(std::string_view strBytes) {
     if (IsAscii(strBytes))

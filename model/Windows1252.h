@@ -13,6 +13,9 @@ std::string Cp1252ToUtf8(std::string_view strBytes);
 // (or the text is not valid UTF-8).
 std::optional<std::string> Utf8ToCp1252(std::string_view strUtf8);
 
+// True when every byte is below 0x80: the same text in UTF-8 and in Windows-1252.
+bool IsAscii(std::string_view str);
+
 // UTF-16 code units <-> UTF-8; an unpaired surrogate or an invalid UTF-8 byte becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view str);
 std::u16string Utf8ToUtf16(std::string_view strUtf8);

@@ -2,6 +2,7 @@
 
 #include "CEvent.h"
 #include "CEventDocument.h"
+#include "CNoonCache.h"
 #include "CProfile.h"
 #include "CTimeTag.h"
 #include "DateEngine.h"
@@ -47,6 +48,24 @@ std::string WaveName(const std::string& strWaveTag) {
 
 } // namespace
 
+// The state of one build between its steps.
+struct CPirkoEngine::SBuild {
+    int nNowHHMM = 0;
+    std::time_t todayNoon = 0;
+    std::tm tmTodayNoon{};
+    std::vector<CEvent*> arrPending;
+    // Many events share a date, and every event of the window's loop looks at the same days: each noon
+    // and each local day of the window is asked of the C library once per build.
+    CNoonCache noons;
+    std::vector<std::tm> arrWindowDays;
+    const std::tm& WindowDay(int k) {
+        while (static_cast<int>(arrWindowDays.size()) <= k)
+            arrWindowDays.push_back(
+                LocalTime(todayNoon + static_cast<std::time_t>(arrWindowDays.size()) * kDay));
+        return arrWindowDays[static_cast<std::size_t>(k)];
+    }
+};
+
 CPirkoEngine::CPirkoEngine(CEventDocument& doc, CProfile& profile, const IClock& clock,
                            IMessageSink& messages, ISoundService& sounds, IShell& shell,
                            INotifierWindow& window, std::string strProgramFolder)
@@ -86,6 +105,25 @@ std::string CPirkoEngine::SoundPath(const std::string& strName) const {
 }
 
 void CPirkoEngine::OnInitialUpdate() {
+    ResetBuild();
+    // 3. Periodic dates, in memory only: the notifier never writes the file.
+    UpdatePeriodicDates(m_doc.m_arrPeriodic, m_clock, m_messages, EUpdateVariant::Notifier);
+    StartBuild();
+    // 7. One-time list.
+    for (const auto& pEvent : m_doc.m_arrOneTime)
+        AddOneTime(*pEvent);
+    // 8. Periodic list.
+    for (const auto& pEvent : m_doc.m_arrPeriodic)
+        AddPeriodic(*pEvent);
+    EndBuild();
+}
+
+void CPirkoEngine::BeginBuild() {
+    ResetBuild();
+    StartBuild();
+}
+
+void CPirkoEngine::ResetBuild() {
     // 1. The form first shows what the members hold ("Processing..." at the very first build).
     m_window.UpdateData();
     if (!m_bBuilt)
@@ -102,14 +140,16 @@ void CPirkoEngine::OnInitialUpdate() {
     m_nTotal = 0;
     m_nAlarms = 0;
     m_bInTray = false;
+}
 
-    // 3. Periodic dates, in memory only: the notifier never writes the file.
-    UpdatePeriodicDates(m_doc.m_arrPeriodic, m_clock, m_messages, EUpdateVariant::Notifier);
+void CPirkoEngine::StartBuild() {
+    m_pBuild = std::make_unique<SBuild>();
+    SBuild& b = *m_pBuild;
 
     // 4. One reading of the clock for the whole build.
     const std::time_t now = m_clock.Now();
     const std::tm tmNow = LocalTime(now);
-    const int nNowHHMM = HHMM(tmNow);
+    b.nNowHHMM = HHMM(tmNow);
 
     // 5. "Once a day": only ever switches sounds off.
     if (m_bSoundOnce) {
@@ -121,94 +161,99 @@ void CPirkoEngine::OnInitialUpdate() {
     }
 
     // 6.
-    const std::time_t todayNoon = NoonOfDay(tmNow);
-    m_timeTodayNoon = todayNoon;
-    const std::tm tmTodayNoon = LocalTime(todayNoon);
+    b.todayNoon = NoonOfDay(tmNow);
+    m_timeTodayNoon = b.todayNoon;
+    b.tmTodayNoon = LocalTime(b.todayNoon);
+}
 
-    std::vector<CEvent*> arrPending;
+bool CPirkoEngine::AddOneTime(CEvent& e) {
+    SBuild& b = *m_pBuild;
+    if (!e.m_bNotify)
+        return false;
+    const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
+    const std::time_t eventNoon = b.noons.NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
+    if (eventNoon == b.todayNoon) {
+        ++m_nToday;
+        AlarmStep(e, b.nNowHHMM, b.arrPending);
+    }
+    // The hour test lets a day shortened by daylight saving count as whole.
+    const std::time_t span = eventNoon - b.todayNoon;
+    if (span / 3600 >= 0 && span <= static_cast<std::time_t>(e.m_nAdvanceDays) * kDay) {
+        m_listShown.push_back(&e);
+        QueueStep(e);
+    }
+    return m_listShown.size() != nShown || b.arrPending.size() != nPending;
+}
 
-    // 7. One-time list.
-    for (const auto& pEvent : m_doc.m_arrOneTime) {
-        CEvent& e = *pEvent;
-        if (!e.m_bNotify)
-            continue;
-        const std::time_t eventNoon = NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
-        if (eventNoon == todayNoon) {
+bool CPirkoEngine::AddPeriodic(CEvent& e) {
+    SBuild& b = *m_pBuild;
+    if (!e.m_bNotify)
+        return false;
+    const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
+    const int nNowHHMM = b.nNowHHMM;
+    const std::time_t todayNoon = b.todayNoon;
+    switch (e.m_nFrequency) {
+    case FREQ_WEEKLY: {
+        const int a = e.m_nAdvanceDays % 7;
+        int d = b.noons.NoonWeekday(e.m_nYear, e.m_nMonth, e.m_nDay) - b.tmTodayNoon.tm_wday;
+        if (d == 0) {
             ++m_nToday;
-            AlarmStep(e, nNowHHMM, arrPending);
+            AlarmStep(e, nNowHHMM, b.arrPending);
         }
-        // The hour test lets a day shortened by daylight saving count as whole.
-        const std::time_t span = eventNoon - todayNoon;
-        if (span / 3600 >= 0 && span <= static_cast<std::time_t>(e.m_nAdvanceDays) * kDay) {
+        if (d < 0)
+            d += 7;
+        if (d <= a) {
             m_listShown.push_back(&e);
             QueueStep(e);
         }
+        break;
     }
-
-    // 8. Periodic list.
-    for (const auto& pEvent : m_doc.m_arrPeriodic) {
-        CEvent& e = *pEvent;
-        if (!e.m_bNotify)
-            continue;
-        const std::time_t eventNoon = NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
-        switch (e.m_nFrequency) {
-        case FREQ_WEEKLY: {
-            const int a = e.m_nAdvanceDays % 7;
-            int d = LocalTime(eventNoon).tm_wday - tmTodayNoon.tm_wday;
-            if (d == 0) {
-                ++m_nToday;
-                AlarmStep(e, nNowHHMM, arrPending);
-            }
-            if (d < 0)
-                d += 7;
-            if (d <= a) {
+    case FREQ_MONTHLY:
+    case FREQ_ANNUALY: {
+        const bool bAnnual = e.m_nFrequency == FREQ_ANNUALY;
+        auto matches = [&](const std::tm& tm) {
+            return tm.tm_mday == e.m_nDay && (!bAnnual || tm.tm_mon + 1 == e.m_nMonth);
+        };
+        if (matches(b.tmTodayNoon)) {
+            ++m_nToday;
+            AlarmStep(e, nNowHHMM, b.arrPending);
+        }
+        // Every matching day of the window lists the event once more.
+        const int nLast = std::min(e.m_nAdvanceDays, kMaxNoticeDays);
+        for (int k = 0; k <= nLast; ++k) {
+            if (matches(b.WindowDay(k))) {
                 m_listShown.push_back(&e);
                 QueueStep(e);
             }
-            break;
         }
-        case FREQ_MONTHLY:
-        case FREQ_ANNUALY: {
-            const bool bAnnual = e.m_nFrequency == FREQ_ANNUALY;
-            auto matches = [&](const std::tm& tm) {
-                return tm.tm_mday == e.m_nDay && (!bAnnual || tm.tm_mon + 1 == e.m_nMonth);
-            };
-            if (matches(tmTodayNoon)) {
+        break;
+    }
+    case FREQ_OTHER:
+        if (e.m_nCustomPeriod / 1000 == 0) {
+            ++m_nToday;
+            AlarmStep(e, nNowHHMM, b.arrPending);
+            m_listShown.push_back(&e);
+            QueueStep(e);
+        } else {
+            const std::time_t eventNoon = b.noons.NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
+            if (eventNoon == todayNoon) {
                 ++m_nToday;
-                AlarmStep(e, nNowHHMM, arrPending);
+                AlarmStep(e, nNowHHMM, b.arrPending);
             }
-            // Every matching day of the window lists the event once more.
-            const int nLast = std::min(e.m_nAdvanceDays, kMaxNoticeDays);
-            for (int k = 0; k <= nLast; ++k) {
-                if (matches(LocalTime(todayNoon + k * kDay))) {
-                    m_listShown.push_back(&e);
-                    QueueStep(e);
-                }
-            }
-            break;
-        }
-        case FREQ_OTHER:
-            if (e.m_nCustomPeriod / 1000 == 0) {
-                ++m_nToday;
-                AlarmStep(e, nNowHHMM, arrPending);
+            if (eventNoon <= todayNoon + static_cast<std::time_t>(e.m_nAdvanceDays) * kDay) {
                 m_listShown.push_back(&e);
                 QueueStep(e);
-            } else {
-                if (eventNoon == todayNoon) {
-                    ++m_nToday;
-                    AlarmStep(e, nNowHHMM, arrPending);
-                }
-                if (eventNoon <= todayNoon + static_cast<std::time_t>(e.m_nAdvanceDays) * kDay) {
-                    m_listShown.push_back(&e);
-                    QueueStep(e);
-                }
             }
-            break;
-        default:
-            break;
         }
+        break;
+    default:
+        break;
     }
+    return m_listShown.size() != nShown || b.arrPending.size() != nPending;
+}
 
+void CPirkoEngine::EndBuild() {
+    const std::unique_ptr<SBuild> pBuild = std::move(m_pBuild);
     // 11.
     m_nTotal = static_cast<int>(m_listShown.size());
 
@@ -224,10 +269,10 @@ void CPirkoEngine::OnInitialUpdate() {
 
     // 14.
     if (m_bPeriodicNotify)
-        ScheduleNextNotify(nNowHHMM);
+        ScheduleNextNotify(pBuild->nNowHHMM);
 
     // 15. Pending alarms become entries that no longer point into the document.
-    for (const CEvent* p : arrPending)
+    for (const CEvent* p : pBuild->arrPending)
         m_arrAlarms.push_back(MakeAlarmEntry(*p));
     m_nAlarms = static_cast<int>(m_arrAlarms.size());
 

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
 
     // The build, run after every load of the document.
     void OnInitialUpdate();
+    // The same build for a list read event by event (zeltoctl today), without the document's lists:
+    // BeginBuild; each event in file order through AddOneTime, then AddPeriodic (its date already moved
+    // as UpdatePeriodicDates would); EndBuild. An Add returns true when the build refers to the event,
+    // which must then live as long as the shown list.
+    void BeginBuild();
+    bool AddOneTime(CEvent& e);
+    bool AddPeriodic(CEvent& e);
+    void EndBuild();
     // Shows entry n (1-based) of the presentation list, or "Nothing" when it is out of range.
     void ShowEvent(int n);
     // Id 2 steps the sound queue; any other id is the presentation tick.
@@ -107,6 +116,9 @@ public:
     bool m_bWriteSettings = true;
 
 private:
+    struct SBuild;
+    void ResetBuild();
+    void StartBuild();
     void AlarmStep(CEvent& e, int nNowHHMM, std::vector<CEvent*>& arrPending);
     void QueueStep(const CEvent& e);
     void PresentationStep();
@@ -120,4 +132,5 @@ private:
     IShell& m_shell;
     INotifierWindow& m_window;
     std::string m_strProgramFolder;
+    std::unique_ptr<SBuild> m_pBuild; // between StartBuild and EndBuild
 };

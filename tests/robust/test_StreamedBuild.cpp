@@ -1,0 +1,156 @@
+// The notifier's build fed event by event, keeping only the events it refers to (as zeltoctl today
+// reads a large file), gives the same lists, counts, alarms and sounds as the build over the whole
+// document, in zones with daylight saving and on the days of its changes.
+#include "CEventDocument.h"
+#include "CNoonCache.h"
+#include "CPirkoEngine.h"
+#include "CProfile.h"
+#include "DateEngine.h"
+#include "FakeMessageSink.h"
+#include "FakeNotifierWindow.h"
+#include "FakeShell.h"
+#include "FakeSoundService.h"
+#include "IClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+// Every frequency (and one outside 1..4), custom codes of each kind, notices off, windows up to
+// 40 days, alarms before and after the moment, sounds.
+void FillMixed(CEventDocument& doc) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> year(2024, 2028), month(1, 12), day(1, 31), advance(0, 40),
+        kind(0, 19), hour(1, 12);
+    const int arrCodes[] = {0, 1022, 1031, 1013, 2055, 2013, 1101};
+    for (int i = 0; i < 4000; ++i) {
+        const int k = kind(rng);
+        const int nFrequency = k < 10 ? FREQ_ONCE : k < 18 ? 1 + k % 4 : 7;
+        const std::string strTime = i % 3 == 0 ? "[Time=" + std::string(hour(rng) < 10 ? "0" : "") +
+                                                     std::to_string(hour(rng)) + ":15PM;000-Alarm.wav]0"
+                                               : "";
+        (nFrequency == FREQ_ONCE ? doc.m_arrOneTime : doc.m_arrPeriodic)
+            .push_back(std::make_unique<CEvent>(year(rng), month(rng), day(rng) % 29 + 1, advance(rng),
+                                                "event " + std::to_string(i), nFrequency, i % 7 != 0, strTime,
+                                                i % 5 == 0 ? "[Wave=Bell.wav" : "",
+                                                nFrequency == FREQ_OTHER ? arrCodes[i % 7] : 0));
+    }
+}
+
+struct SResult {
+    int nToday, nTotal, nAlarms;
+    std::vector<std::string> arrShown; // date line and note line of every entry
+    std::vector<std::string> arrAlarms;
+    std::deque<std::string> arrQueue;
+    std::string strDateLine, strNoteLine;
+    std::vector<std::string> arrMessages;
+    bool operator==(const SResult&) const = default;
+};
+
+class StreamedBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_strFolder =
+            (std::filesystem::temp_directory_path() / ("streamed-build-" + std::to_string(::getpid())))
+                .string() +
+            "/";
+        std::filesystem::create_directories(m_strFolder + "Sounds");
+        m_profile = std::make_unique<CProfile>(m_strFolder + "Zelto.ini");
+        FillMixed(m_source);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(m_strFolder);
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+
+    static SResult Collect(const CPirkoEngine& engine, const FakeMessageSink& messages) {
+        SResult r{engine.m_nToday,    engine.m_nTotal,        engine.m_nAlarms,     {},
+                  engine.m_arrAlarms, engine.m_arrSoundQueue, engine.m_strDateLine, engine.m_strNoteLine,
+                  messages.Texts()};
+        for (const CEvent* p : engine.m_listShown)
+            r.arrShown.push_back(std::to_string(p->m_nYear) + "-" + std::to_string(p->m_nMonth) + "-" +
+                                 std::to_string(p->m_nDay) + " " + std::string(p->m_strNote.c_str()));
+        return r;
+    }
+
+    SResult Whole(std::time_t now) {
+        CEventDocument doc;
+        doc.LoadBytes(m_source.SaveBytes());
+        const CFixedClock clock(now);
+        FakeMessageSink messages;
+        FakeSoundService sounds;
+        FakeShell shell;
+        FakeNotifierWindow window;
+        CPirkoEngine engine(doc, *m_profile, clock, messages, sounds, shell, window, m_strFolder);
+        engine.OnInitialUpdate();
+        return Collect(engine, messages);
+    }
+
+    SResult Streamed(std::time_t now) {
+        CEventDocument source;
+        source.LoadBytes(m_source.SaveBytes());
+        CEventDocument kept;
+        const CFixedClock clock(now);
+        FakeMessageSink messages;
+        FakeSoundService sounds;
+        FakeShell shell;
+        FakeNotifierWindow window;
+        CPirkoEngine engine(kept, *m_profile, clock, messages, sounds, shell, window, m_strFolder);
+        engine.BeginBuild();
+        CNoonCache noons;
+        for (auto& p : source.m_arrOneTime)
+            if (engine.AddOneTime(*p))
+                kept.m_arrOneTime.push_back(std::move(p));
+        for (auto& p : source.m_arrPeriodic) {
+            if (!UpdateEventDate(*p, now, LocalDate(now), EUpdateVariant::Notifier, noons))
+                messages.MessageBox(MSG_UPDATE_ERROR);
+            if (engine.AddPeriodic(*p))
+                kept.m_arrPeriodic.push_back(std::move(p));
+        }
+        // Whatever was not kept is gone before the build ends.
+        source.DeleteContents();
+        engine.EndBuild();
+        return Collect(engine, messages);
+    }
+
+    std::string m_strFolder;
+    std::unique_ptr<CProfile> m_profile;
+    CEventDocument m_source;
+};
+
+TEST_F(StreamedBuild, GivesTheWholeBuildsResultsKeepingOnlyWhatItRefersTo) {
+    struct SMoment {
+        int y, m, d, h, mi;
+    };
+    for (const char* pszZone : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+        ::setenv("TZ", pszZone, 1);
+        ::tzset();
+        for (const SMoment& at :
+             {SMoment{2026, 6, 15, 10, 0}, SMoment{2026, 3, 29, 1, 30}, SMoment{2026, 10, 25, 23, 59},
+              SMoment{2026, 4, 5, 12, 0}, SMoment{2028, 2, 29, 0, 0}, SMoment{2026, 12, 31, 20, 0}}) {
+            std::tm tm{};
+            tm.tm_year = at.y - 1900;
+            tm.tm_mon = at.m - 1;
+            tm.tm_mday = at.d;
+            tm.tm_hour = at.h;
+            tm.tm_min = at.mi;
+            tm.tm_isdst = -1;
+            const std::time_t now = std::mktime(&tm);
+            SCOPED_TRACE(std::string(pszZone) + " " + std::to_string(at.y) + "-" + std::to_string(at.m) +
+                         "-" + std::to_string(at.d));
+            const SResult whole = Whole(now);
+            EXPECT_GT(whole.nTotal, 0);
+            EXPECT_GT(whole.nAlarms + static_cast<int>(whole.arrQueue.size()), 0);
+            EXPECT_FALSE(whole.arrMessages.empty()); // the frequency outside 1..4
+            EXPECT_TRUE(Streamed(now) == whole);
+        }
+    }
+}
+
+} // namespace
