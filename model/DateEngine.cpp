@@ -436,20 +436,25 @@ void SortEventsByDate(EventList& arr) {
     const std::size_t n = arr.size();
     if (n < 2)
         return;
-    const auto key = [](const CEvent& ev) { return SDate{ev.m_nYear, ev.m_nMonth, ev.m_nDay}; };
+    // The dates copied out once, side by side: every comparison below reads them without following a
+    // pointer to an event.
+    struct SKey {
+        SDate date;
+        std::size_t nIndex;
+    };
+    std::vector<SKey> arrKeys(n);
+    for (std::size_t i = 0; i < n; ++i)
+        arrKeys[i] = {SDate{arr[i]->m_nYear, arr[i]->m_nMonth, arr[i]->m_nDay}, i};
     // An ordered list is left exactly as it is by the procedure: nothing to do.
-    if (std::is_sorted(arr.begin(), arr.end(),
-                       [&](const auto& a, const auto& b) { return key(*a) < key(*b); }))
+    if (std::is_sorted(arrKeys.begin(), arrKeys.end(),
+                       [](const SKey& a, const SKey& b) { return a.date < b.date; }))
         return;
 
     // The procedure: at each place in turn, swap the event there with the last later event of a smaller
     // date and scan again; move on when none is smaller. Run literally that is quadratic or worse, so the
     // order is computed one group of equal dates at a time (a randomized test holds it to the procedure).
-    std::vector<std::size_t> arrByDate(n);
-    std::iota(arrByDate.begin(), arrByDate.end(), std::size_t{0});
-    std::sort(arrByDate.begin(), arrByDate.end(), [&](std::size_t a, std::size_t b) {
-        const SDate ka = key(*arr[a]), kb = key(*arr[b]);
-        return ka != kb ? ka < kb : a < b;
+    std::sort(arrKeys.begin(), arrKeys.end(), [](const SKey& a, const SKey& b) {
+        return a.date != b.date ? a.date < b.date : a.nIndex < b.nIndex;
     });
 
     CPositionCount earlier(n);
@@ -457,10 +462,10 @@ void SortEventsByDate(EventList& arr) {
     arrOrder.reserve(n);
     std::vector<std::size_t> arrGroup;
     for (std::size_t i = 0; i < n;) {
-        const SDate k = key(*arr[arrByDate[i]]);
+        const SDate k = arrKeys[i].date;
         arrGroup.clear();
-        for (; i < n && key(*arr[arrByDate[i]]) == k; ++i)
-            arrGroup.push_back(arrByDate[i]);
+        for (; i < n && arrKeys[i].date == k; ++i)
+            arrGroup.push_back(arrKeys[i].nIndex);
         if (arrGroup.size() == 1)
             arrOrder.push_back(arrGroup[0]);
         else
