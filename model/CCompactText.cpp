@@ -1,10 +1,10 @@
 #include "CCompactText.h"
 
+#include "CSmallBlockPool.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,9 +25,7 @@ char* NewBlock(std::string_view s) {
     if (s.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("CCompactText: text longer than 4 GiB");
     const std::size_t nHeader = HeaderSize(s.size());
-    auto* p = static_cast<char*>(std::malloc(nHeader + s.size() + 1));
-    if (!p)
-        throw std::bad_alloc();
+    auto* p = static_cast<char*>(CSmallBlockPool::Allocate(nHeader + s.size() + 1));
     if (nHeader == 1) {
         p[0] = static_cast<char>(s.size());
     } else {
@@ -66,7 +64,7 @@ CCompactText& CCompactText::operator=(CCompactText&& other) noexcept {
 }
 
 CCompactText::~CCompactText() {
-    std::free(m_pBlock);
+    clear();
 }
 
 std::size_t CCompactText::size() const noexcept {
@@ -87,7 +85,8 @@ const char* CCompactText::data() const noexcept {
 }
 
 void CCompactText::clear() noexcept {
-    std::free(m_pBlock);
+    const std::size_t n = size();
+    CSmallBlockPool::Release(m_pBlock, HeaderSize(n) + n + 1);
     m_pBlock = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "CEvent.h"
 
 #include "CArchive.h"
+#include "CSmallBlockPool.h"
 
 #include <cstdint>
 #include <string_view>
@@ -45,6 +46,14 @@ CEvent::CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string_vi
     : m_nDay(nDay), m_nMonth(nMonth), m_nYear(nYear), m_nAdvanceDays(nAdvanceDays), m_strNote(strNote),
       m_nFrequency(nFrequency), m_bNotify(bNotify ? 1 : 0), m_strTimeTag(strTimeTag),
       m_strWaveTag(strWaveTag), m_nCustomPeriod(nCustomPeriod) {}
+
+void* CEvent::operator new(std::size_t n) {
+    return CSmallBlockPool::Allocate(n);
+}
+
+void CEvent::operator delete(void* p, std::size_t n) noexcept {
+    CSmallBlockPool::Release(p, n);
+}
 
 void CEvent::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {

@@ -29,6 +29,10 @@ public:
 
     bool operator==(const CEvent&) const = default;
 
+    // From the small-block pool: a large list holds a hundred thousand events.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n) noexcept;
+
     int m_nDay = 1;
     int m_nMonth = 1;
     int m_nYear = 1997;
