@@ -4,12 +4,14 @@
 #include "CAnimationFrames.h"
 #include "CFormDialogs.h"
 #include "CFormSettings.h"
+#include "CModuleLoader.h"
 #include "CProfile.h"
 #include "CToolbarImages.h"
 #include "CTutorialDlg.h"
 #include "CWindowPlacement.h"
 #include "CZeltoView.h"
 #include "IShell.h"
+#include "PrintModule.h"
 #include "ProgramFolder.h"
 
 #include <QAction>
@@ -18,8 +20,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -332,16 +332,13 @@ bool CMainFrame::OpenDocumentFile(const std::string& strPath) {
 }
 
 void CMainFrame::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted)
+    // Qt Print Support is loaded by the first print, not with the program.
+    const auto fnPrint = reinterpret_cast<PrintModule::FnPrint>(CModuleLoader::Resolve(
+        CModuleLoader::Candidates(m_svc.strExeFolder, PrintModule::kFileName), PrintModule::kEntryPoint));
+    if (!fnPrint) {
+        m_svc.sink.MessageBox("Printing is not available: the print module is not installed.",
+                              EMsgIcon::Exclamation);
         return;
-    // The form as it stands, scaled to fit the page.
-    QPainter painter(&printer);
-    const QRect rPage = painter.viewport();
-    const QSize size = m_pView->size();
-    const double dScale =
-        std::min(double(rPage.width()) / size.width(), double(rPage.height()) / size.height());
-    painter.scale(dScale, dScale);
-    m_pView->render(&painter);
+    }
+    fnPrint(m_pView, this); // the form as it stands, scaled to fit the page
 }

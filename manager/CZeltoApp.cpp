@@ -1,14 +1,16 @@
 #include "CZeltoApp.h"
 
 #include "CMainFrame.h"
+#include "CModuleLoader.h"
 #include "CProfile.h"
 #include "CQtMessageSink.h"
-#include "CQtSoundService.h"
 #include "CShell.h"
+#include "CSoundProxy.h"
 #include "CStartup.h"
 #include "CUpdateEventsBus.h"
 #include "IClock.h"
 #include "ProgramFolder.h"
+#include "SoundModule.h"
 
 #include <QApplication>
 
@@ -27,8 +29,10 @@ bool CZeltoApp::InitInstance() {
     m_pProfile = std::make_unique<CProfile>(IniFilePath(m_strProgramFolder));
     m_pClock = std::make_unique<CSystemClock>();
     m_pSink = std::make_unique<CQtMessageSink>("Vessamo");
-    m_pSound = std::make_unique<CQtSoundService>(
-        ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"));
+    // Qt Multimedia is loaded with the first sound, not with the program.
+    m_pSound = std::make_unique<CSoundProxy>(
+        ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"),
+        CModuleLoader::Candidates(strExeFolder, SoundModule::kFileName));
     m_pShell = std::make_unique<CShell>();
     m_pBus = std::make_unique<CUpdateEventsBus>();
 

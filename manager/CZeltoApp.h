@@ -10,7 +10,7 @@
 class CMainFrame;
 class CProfile;
 class CQtMessageSink;
-class CQtSoundService;
+class CSoundProxy;
 class CShell;
 class CSystemClock;
 class CUpdateEventsBus;
@@ -30,7 +30,7 @@ private:
     std::unique_ptr<CProfile> m_pProfile;
     std::unique_ptr<CSystemClock> m_pClock;
     std::unique_ptr<CQtMessageSink> m_pSink;
-    std::unique_ptr<CQtSoundService> m_pSound;
+    std::unique_ptr<CSoundProxy> m_pSound;
     std::unique_ptr<CShell> m_pShell;
     std::unique_ptr<CUpdateEventsBus> m_pBus;
     std::unique_ptr<CMainFrame> m_pMainWnd;

@@ -159,6 +159,10 @@ bool Write(const std::string& strPath, const std::string& strSection, const std:
         // Keep the existing key's spelling.
         std::string k, v;
         KeyOf(ini.arrLines[nLine], k, v);
+        // The file already says so: the programs write back unchanged settings at every start and exit,
+        // and each rewrite waits for the disk twice.
+        if (v == strVal)
+            return true;
         ini.arrLines[nLine] = Join(k, "=", strVal);
     } else if (nSectionEnd >= 0) {
         ini.arrLines.insert(ini.arrLines.begin() + nSectionEnd, Join(OneLine(strKey), "=", strVal));

@@ -1,16 +1,18 @@
 #include "CPirkoApp.h"
 
 #include "CMainFrame.h"
+#include "CModuleLoader.h"
 #include "CProfile.h"
 #include "CQtMessageSink.h"
-#include "CQtSoundService.h"
 #include "CScreenSaver.h"
 #include "CShell.h"
+#include "CSoundProxy.h"
 #include "CStartup.h"
 #include "CTrayIcon.h"
 #include "CUpdateEventsBus.h"
 #include "ProgramFolder.h"
 #include "SettingsKeys.h"
+#include "SoundModule.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -40,8 +42,10 @@ bool CPirkoApp::InitInstance() {
     if (!StartupLoad(m_strProgramFolder, m_doc, *m_pMessages, EMsgIcon::Exclamation))
         return false;
 
-    m_pSounds = std::make_unique<CQtSoundService>(
-        ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"));
+    // Qt Multimedia is loaded with the first sound, not with the program.
+    m_pSounds = std::make_unique<CSoundProxy>(
+        ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"),
+        CModuleLoader::Candidates(strExeDir, SoundModule::kFileName));
     m_pShell = std::make_unique<CShell>();
     QIcon trayIcon;
     for (const char* pszSize : {"16", "22", "24", "32", "48", "64"})

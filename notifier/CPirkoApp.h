@@ -11,7 +11,7 @@
 class CMainFrame;
 class CProfile;
 class CQtMessageSink;
-class CQtSoundService;
+class CSoundProxy;
 class CScreenSaver;
 class CShell;
 class CTrayIcon;
@@ -32,7 +32,7 @@ private:
     CEventDocument m_doc;
     CSystemClock m_clock;
     std::unique_ptr<CQtMessageSink> m_pMessages;
-    std::unique_ptr<CQtSoundService> m_pSounds;
+    std::unique_ptr<CSoundProxy> m_pSounds;
     std::unique_ptr<CShell> m_pShell;
     std::unique_ptr<CTrayIcon> m_pTray;
     std::unique_ptr<CScreenSaver> m_pScreenSaver;

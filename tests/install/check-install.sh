@@ -143,6 +143,27 @@ for exe in zelto pirko; do
   wait "$pid" 2>/dev/null
 done
 
+# Qt Multimedia and Qt Print Support are not loaded with the programs: the installed modules bring them at
+# the first sound or print. pirko plays its count sound at start, so it must load the installed one.
+for exe in zelto pirko; do
+  if readelf -d "$prefix/bin/$exe" | grep -qE 'Qt6(Multimedia|PrintSupport)'; then
+    fail "bin/$exe loads Qt Multimedia or Qt Print Support at start"
+  else ok "bin/$exe starts without Qt Multimedia and Qt Print Support"; fi
+done
+for module in libzelto_sound.so libzelto_print.so; do
+  found=$(find "$prefix" -name "$module" -path '*/zelto/*' | head -n 1)
+  [ -n "$found" ] && ok "module ${found#"$prefix"/}" || fail "module $module is not installed"
+done
+home=$work/home-module
+mkdir -p "$home/.local/share/zelto"
+cp "$(dirname "$0")/../fixtures/list-sample.zlt" "$home/.local/share/zelto/Events.zlt"
+$(user_env "$home") ZELTO_QUIT_AFTER_START=1 LD_DEBUG=files timeout 60 "$prefix/bin/pirko" >"$work/loads.log" 2>&1
+if grep -q "file=$prefix/.*/libzelto_sound.so .*generating link map" "$work/loads.log"; then
+  ok "pirko loads the installed sound module for its count sound"
+else
+  fail "pirko did not load the sound module from $prefix"
+fi
+
 # The user's own files are never overwritten by a later start.
 home=$work/home-zeltoctl
 folder=$home/.local/share/zelto

@@ -123,6 +123,21 @@ TEST(CProfile, ASettingsFileBehindALinkStaysALink) {
     EXPECT_EQ(ReadBytes(folder / "shared.ini"), "[Default]\nAdvance=9\nTurbo=0\n");
 }
 
+TEST(CProfile, AnUnchangedValueLeavesTheFileAsItIs) {
+    CTempFolder folder;
+    const std::string strText = "[Default]\r\nAdvance = 12\r\nTurbo=\"1\"";
+    WriteBytes(folder / "Zelto.ini", strText);
+    CProfile profile(folder / "Zelto.ini");
+    EXPECT_TRUE(profile.WriteProfileInt(kAdvance, 12));
+    EXPECT_TRUE(profile.WriteProfileString("default", "ADVANCE", "12"));
+    EXPECT_EQ(ReadBytes(folder / "Zelto.ini"), strText);
+    // A value that reads the same but is written differently is rewritten, as is a new one.
+    EXPECT_TRUE(profile.WriteProfileInt(kTurbo, 1));
+    EXPECT_EQ(ReadBytes(folder / "Zelto.ini"), "[Default]\r\nAdvance = 12\r\nTurbo=1\r\n");
+    EXPECT_TRUE(profile.WriteProfileInt(kAdvance, 13));
+    EXPECT_EQ(profile.GetProfileInt(kAdvance), 13);
+}
+
 TEST(CProfile, AWriteThatCannotReachTheFileIsReported) {
     CTempFolder folder;
     CProfile profile(folder / "missing/Zelto.ini");

@@ -1,7 +1,11 @@
-// The count sound and the sound queue through Qt Multimedia (the test run provides a PulseAudio null
-// sink): "to its end" really waits for the end, and a queued sound starts only after it.
+// The count sound and the sound queue through the sound module the notifier loads (Qt Multimedia; the
+// test run provides a PulseAudio null sink): "to its end" really waits for the end, and a queued sound
+// starts only after it.
+#include "CModuleLoader.h"
 #include "CQtSoundService.h"
+#include "CSoundProxy.h"
 #include "EngineFixture.h"
+#include "SoundModule.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -18,7 +22,8 @@ protected:
         for (const char* pszName : {"2.wav", "1.wav", "Harp.wav", "Default.wav"})
             fs::copy_file(fs::path(ZELTO_SOURCE_DIR) / "resources" / "Sounds" / pszName,
                           m_dir / "Sounds" / pszName);
-        m_pReal = std::make_unique<CQtSoundService>(Sound("Default.wav"));
+        m_pReal = std::make_unique<CSoundProxy>(
+            Sound("Default.wav"), CModuleLoader::Candidates(ZELTO_BIN_DIR "/", SoundModule::kFileName));
     }
     void TearDown() override {
         m_engine.reset();
@@ -32,7 +37,7 @@ protected:
         m_engine->OnInitialUpdate();
         return *m_engine;
     }
-    std::unique_ptr<CQtSoundService> m_pReal;
+    std::unique_ptr<CSoundProxy> m_pReal;
 };
 
 TEST_F(RealSoundTest, CountSoundPlayedToItsEndBlocksForItsLength) {
@@ -41,7 +46,7 @@ TEST_F(RealSoundTest, CountSoundPlayedToItsEndBlocksForItsLength) {
     m_profile->WriteProfileInt("Default", "Patience", 0); // the build waits for the count sound
     Add(2026, 1, 1, 0, "a");
     Add(2026, 1, 1, 0, "b");
-    QSignalSpy ended(m_pReal.get(), &CQtSoundService::soundEnded);
+    QSignalSpy ended(m_pReal.get(), &CSoundProxy::soundEnded);
     QElapsedTimer timer;
     timer.start();
     BuildReal(LocalAt(2026, 1, 1, 10));
@@ -52,7 +57,7 @@ TEST_F(RealSoundTest, CountSoundPlayedToItsEndBlocksForItsLength) {
 
 TEST_F(RealSoundTest, QueuedEventSoundWaitsForTheCountSoundToEnd) {
     Add(2026, 1, 1, 0, "harp", FREQ_ONCE, "", "[Wave=Harp.wav");
-    QSignalSpy ended(m_pReal.get(), &CQtSoundService::soundEnded);
+    QSignalSpy ended(m_pReal.get(), &CSoundProxy::soundEnded);
     CPirkoEngine& engine = BuildReal(LocalAt(2026, 1, 1, 10));
     ASSERT_TRUE(m_pReal->IsPlaying()) << "the count sound 1.wav plays without waiting";
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER);
