@@ -78,7 +78,9 @@ void CEvent::Serialize(CArchive& ar) {
         m_nMonth = ar.ReadInt32();
         m_nDay = ar.ReadInt32();
         m_nAdvanceDays = ar.ReadInt32();
-        const std::string strStored = ar.ReadString();
+        // One buffer for every stored note of this thread: loading a list allocates only the texts kept.
+        thread_local std::string strStored;
+        ar.ReadString(strStored);
         m_nFrequency = ar.ReadInt32();
         m_bNotify = ar.ReadInt32();
         // Each part goes straight into its own text: no whole-note copy is kept on the way.
