@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
@@ -197,8 +198,8 @@ void CMainFrame::BuildStatusBar() {
         p->setProperty("controlId", nId);
         p->setFrameShape(QFrame::Panel);
         p->setFrameShadow(QFrame::Sunken);
-        // Sized once from the template text; the pane never grows.
-        p->setFixedWidth(fm.horizontalAdvance(pszTemplate) + 2 * p->frameWidth() + 6);
+        // At least as wide as the template text; a longer text ("12345 - TODAY") widens the pane.
+        p->setMinimumWidth(fm.horizontalAdvance(pszTemplate) + 2 * p->frameWidth() + 6);
         pBar->addPermanentWidget(p);
         return p;
     };
@@ -210,6 +211,10 @@ void CMainFrame::BuildStatusBar() {
 
 void CMainFrame::SetModeText(const QString& str) {
     m_pModePane->setText(str);
+    // The text is painted at once (a search shows its progress there): widen the pane first if needed.
+    if (m_pModePane->sizeHint().width() > m_pModePane->width())
+        if (QLayout* pLayout = statusBar()->layout())
+            pLayout->activate();
     m_pModePane->repaint();
 }
 

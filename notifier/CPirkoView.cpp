@@ -43,23 +43,30 @@ CPirkoView::CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile
     const int nNeeded = QFontMetrics(font()).horizontalAdvance("Wed.,  September  30th") + 12;
     const double fScale = std::max(1.0, nNeeded / static_cast<double>(du.X(69)));
     auto X = [&](int nDlu) { return static_cast<int>(du.X(nDlu) * fScale + 0.5); };
-    m_sizeForm = QSize(X(105), du.Y(61));
+    // The two counts hold up to six digits (a large events file lists tens of thousands): each count
+    // field widens by nWiden and the note and the spin below them follow, so the form keeps its lines.
+    const int nCountWidth = QFontMetrics(font()).horizontalAdvance(QString(6, QChar('0'))) + 12;
+    const int nWiden = std::max(0, nCountWidth - (X(90) - X(76)));
+    m_sizeForm = QSize(X(105) + 2 * nWiden, du.Y(61));
 
     struct {
         QWidget* pWidget;
         const char* pszName;
         int nId, x, y, cx, cy;
+        int nLeftShift, nRightShift; // in widths nWiden
     } const controls[] = {
-        {m_pDateEdit, "dateLineEdit", 1000, 2, 2, 69, 14},
-        {m_pCurrentEdit, "currentEdit", 1023, 76, 2, 14, 14},
-        {m_pTotalEdit, "totalEdit", 1002, 90, 2, 14, 14},
-        {m_pNoteEdit, "noteEdit", 1001, 2, 16, 88, 42},
-        {m_pSpin, "entrySpin", 1006, 90, 16, 12, 42},
+        {m_pDateEdit, "dateLineEdit", 1000, 2, 2, 69, 14, 0, 0},
+        {m_pCurrentEdit, "currentEdit", 1023, 76, 2, 14, 14, 0, 1},
+        {m_pTotalEdit, "totalEdit", 1002, 90, 2, 14, 14, 1, 2},
+        {m_pNoteEdit, "noteEdit", 1001, 2, 16, 88, 42, 0, 1},
+        {m_pSpin, "entrySpin", 1006, 90, 16, 12, 42, 1, 2},
     };
     for (const auto& c : controls) {
         c.pWidget->setObjectName(c.pszName);
         c.pWidget->setProperty("controlId", c.nId);
-        c.pWidget->setGeometry(X(c.x), du.Y(c.y), X(c.x + c.cx) - X(c.x), du.Y(c.y + c.cy) - du.Y(c.y));
+        const int nLeft = X(c.x) + c.nLeftShift * nWiden;
+        const int nRight = X(c.x + c.cx) + c.nRightShift * nWiden;
+        c.pWidget->setGeometry(nLeft, du.Y(c.y), nRight - nLeft, du.Y(c.y + c.cy) - du.Y(c.y));
     }
     m_pDateEdit->setAlignment(Qt::AlignCenter);
     m_pCurrentEdit->setAlignment(Qt::AlignCenter);

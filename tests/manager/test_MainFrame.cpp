@@ -83,14 +83,19 @@ TEST_F(MainFrame, MenusToolbarAndStatusPanes) {
     EXPECT_FALSE(m_pFrame->Action(CMainFrame::ID_EDIT_ACTIVE)->isEnabled());
     EXPECT_FALSE(m_pFrame->Action(CMainFrame::ID_DELETE_ACTIVE)->isEnabled());
 
-    // Panes sized once from their template texts, whatever they show later.
+    // Panes at least as wide as their template texts; a longer text widens the pane at once, a
+    // shorter one leaves the template's width.
     const QFontMetrics fm(m_pFrame->statusBar()->font());
     EXPECT_GE(m_pFrame->ModePane()->width(), fm.horizontalAdvance("SEARCH - 100"));
     EXPECT_GE(m_pFrame->TimePane()->width(), fm.horizontalAdvance(" 12:58 AM  "));
     EXPECT_GE(m_pFrame->SoundPane()->width(), fm.horizontalAdvance(" SOUND "));
     const int nModeWidth = m_pFrame->ModePane()->width();
-    m_pFrame->SetModeText("a much longer text than the template");
-    EXPECT_EQ(m_pFrame->ModePane()->width(), nModeWidth);
+    m_pFrame->SetModeText("   123456 - TODAY");
+    EXPECT_GE(m_pFrame->ModePane()->contentsRect().width(), fm.horizontalAdvance("   123456 - TODAY"));
+    m_pFrame->SetModeText("   1 - TODAY");
+    QCoreApplication::processEvents();
+    EXPECT_GE(m_pFrame->ModePane()->width(), nModeWidth);
+    EXPECT_GE(m_pFrame->ModePane()->width(), fm.horizontalAdvance("SEARCH - 100"));
     EXPECT_EQ(m_pFrame->findChild<QLabel*>("readyPane")->text(), "Ready");
 }
 

@@ -92,6 +92,12 @@ TEST_F(FrameTest, FormLaysOutItsControlsInTemplateOrderAndFitsALongDateLine) {
     EXPECT_LT(pDate->geometry().bottom(), pNote->geometry().top());
     EXPECT_LE(pNote->geometry().right(), pSpin->geometry().left());
     EXPECT_GE(pDate->contentsRect().width(), pDate->fontMetrics().horizontalAdvance(pDate->text()));
+    // The counts have room for six digits; the spin stays under the total, the form holds them all.
+    for (QWidget* p : {pCurrent, pTotal})
+        EXPECT_GE(p->contentsRect().width(), p->fontMetrics().horizontalAdvance("999999"))
+            << p->objectName().toStdString();
+    EXPECT_EQ(pSpin->geometry().left(), pTotal->geometry().left());
+    EXPECT_LT(pTotal->geometry().right(), m_pFrame->centralWidget()->width());
 }
 
 TEST_F(FrameTest, MinimizingHidesTheWindowAndAddsTheIconWithTheCounts) {
