@@ -35,6 +35,14 @@ int DaysInMonth(std::int64_t nYear, std::int64_t nMonth) {
 }
 
 std::int64_t DayNumber(std::int64_t nYear, std::int64_t nMonth, std::int64_t nDay) {
+    // The usual date: a month of the year and a year after 0, where plain division already floors.
+    if (nMonth >= 1 && nMonth <= 12 && nYear >= 1 && nYear <= 1000000000) {
+        const std::int64_t y = nYear - (nMonth <= 2 ? 1 : 0);
+        const std::int64_t era = y / 400;
+        const std::int64_t yoe = y - era * 400;
+        const std::int64_t doy = (153 * (nMonth + (nMonth > 2 ? -3 : 9)) + 2) / 5;
+        return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468 + nDay - 1;
+    }
     const std::int64_t y = nYear + FloorDiv(nMonth - 1, 12);
     const std::int64_t m = FloorMod(nMonth - 1, 12) + 1;
     return DaysFromCivil(y, m, 1) + nDay - 1;

@@ -17,6 +17,7 @@
 #include "SettingsKeys.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -26,6 +27,10 @@ constexpr std::time_t kDay = 86400;
 // Notice windows longer than this come only from a damaged file; counting their days one by one would
 // hold the notifier for minutes, so they are looked at over their first 3000 days (as the due test does).
 constexpr int kMaxNoticeDays = 3000;
+// A one-time event this many days or more away from today or from the end of its window is decided by
+// the day count alone: a zone's offset (under a day) and the moves of noon across a change of clock
+// (a day at most, in any zone's rules) shift the noons of both days by far less.
+constexpr std::int64_t kExactDays = 8;
 
 std::tm LocalTime(std::time_t t) {
     std::tm tm{};
@@ -53,6 +58,7 @@ struct CPirkoEngine::SBuild {
     int nNowHHMM = 0;
     std::time_t todayNoon = 0;
     std::tm tmTodayNoon{};
+    std::int64_t nTodayDayNumber = 0;
     std::vector<CEvent*> arrPending;
     // Many events share a date, and every event of the window's loop looks at the same days: each noon
     // and each local day of the window is asked of the C library once per build.
@@ -164,11 +170,16 @@ void CPirkoEngine::StartBuild() {
     b.todayNoon = NoonOfDay(tmNow);
     m_timeTodayNoon = b.todayNoon;
     b.tmTodayNoon = LocalTime(b.todayNoon);
+    b.nTodayDayNumber = DayNumber(tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday);
 }
 
 bool CPirkoEngine::AddOneTime(CEvent& e) {
     SBuild& b = *m_pBuild;
     if (!e.m_bNotify)
+        return false;
+    // Most of a long list lies years away: neither today nor inside its window, whatever the clock does.
+    const std::int64_t nDays = DayNumber(e.m_nYear, e.m_nMonth, e.m_nDay) - b.nTodayDayNumber;
+    if (nDays <= -kExactDays || nDays >= std::max<std::int64_t>(e.m_nAdvanceDays, 0) + kExactDays)
         return false;
     const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
     const std::time_t eventNoon = b.noons.NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
