@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,20 +87,41 @@ inline SRun RunProcess(const std::vector<std::string>& arrArgs,
         ::close(fdRss);
     std::vector<std::string> arrLaunch = {std::string(ZELTO_BENCH_DIR) + "/bench_launch", szRss};
     arrLaunch.insert(arrLaunch.end(), arrArgs.begin(), arrArgs.end());
+    // The child's environment: this one with the extra variables set.
+    std::vector<std::string> arrEnvStrings;
+    for (char** p = environ; *p; ++p) {
+        const std::string strEntry = *p;
+        const std::string strName = strEntry.substr(0, strEntry.find('='));
+        bool bOverridden = false;
+        for (const auto& [strExtra, strValue] : arrEnv)
+            bOverridden = bOverridden || strExtra == strName;
+        if (!bOverridden)
+            arrEnvStrings.push_back(strEntry);
+    }
+    for (const auto& [strName, strValue] : arrEnv)
+        arrEnvStrings.push_back(strName + "=" + strValue);
+    std::vector<char*> envp;
+    for (std::string& s : arrEnvStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (std::string& s : arrLaunch)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // Spawned rather than forked: a fork would copy this large process's page tables first, a cost of
+    // the benchmark and not of the program it measures.
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (const auto& [strName, strValue] : arrEnv)
-            ::setenv(strName.c_str(), strValue.c_str(), 1);
-        const int fdNull = ::open("/dev/null", O_WRONLY);
-        ::dup2(fdNull, STDOUT_FILENO);
-        ::dup2(fdNull, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& s : arrLaunch)
-            argv.push_back(const_cast<char*>(s.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (pid < 0) {
+        ::unlink(szRss);
+        return run;
     }
     int nStatus = 0;
     ::waitpid(pid, &nStatus, 0);
