@@ -10,6 +10,10 @@
 
 namespace {
 
+// A moment and a noon this many days apart or more (by their dates) are that many whole days apart
+// whatever the zone's offset and its changes of clock, which move noons by a day at most.
+constexpr std::int64_t kExactDays = 8;
+
 // Today as every rule of one run sees it.
 struct SToday {
     std::time_t now;
@@ -483,9 +487,18 @@ void SortEventsByDate(EventList& arr) {
 
 void PurgeOldEvents(EventList& arrOneTime, int nDays, const IClock& clock) {
     const std::time_t now = clock.Now();
+    const SDate today = LocalDate(now);
+    const std::int64_t nToday = DayNumber(today.nYear, today.nMonth, today.nDay);
     CNoonCache noons;
     // Removing in one pass keeps the order of the rest, as taking them out one by one from the end does.
     std::erase_if(arrOneTime, [&](const std::unique_ptr<CEvent>& p) {
+        // Days away from the limit the day count decides: the time of day, the zone's offset and a change
+        // of clock move the whole days between now and a noon by less than two.
+        const std::int64_t nAgo = nToday - DayNumber(p->m_nYear, p->m_nMonth, p->m_nDay);
+        if (nAgo >= static_cast<std::int64_t>(nDays) + kExactDays)
+            return true;
+        if (nAgo <= static_cast<std::int64_t>(nDays) - kExactDays)
+            return false;
         return DayDiff(now, noons.NoonOf(p->m_nYear, p->m_nMonth, p->m_nDay)) > nDays;
     });
 }
