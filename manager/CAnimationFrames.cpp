@@ -1,5 +1,7 @@
 #include "CAnimationFrames.h"
 
+#include "PngIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -67,8 +69,8 @@ QPixmap CAnimationFrames::Frame(int nId) {
 QIcon CAnimationFrames::ProgramIcon() {
     // The pictures live in this static library's resources; make sure the linker keeps them.
     Q_INIT_RESOURCE(manager);
-    QIcon icon;
+    QStringList arrFiles;
     for (int n : {16, 24, 32, 48, 64, 128})
-        icon.addFile(QString(":/manager/zelto-%1.png").arg(n), QSize(n, n));
-    return icon;
+        arrFiles << QString(":/manager/zelto-%1.png").arg(n);
+    return PngIcon(arrFiles);
 }

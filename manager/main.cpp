@@ -1,4 +1,5 @@
 #include "CAppInit.h"
+#include "CAppStyle.h"
 #include "CZeltoApp.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     CAppInit::PreferX11();
     QApplication app(argc, argv);
+    CAppStyle::Install();
     CZeltoApp theApp;
     if (!theApp.InitInstance())
         return 1;

@@ -9,6 +9,7 @@
 #include "IScreenSaver.h"
 #include "IShell.h"
 #include "ITrayIcon.h"
+#include "PngIcon.h"
 #include "SettingsKeys.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     // No maximize box: the form has one size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(":/pirko/pirko.png"));
+    setWindowIcon(PngIcon({":/pirko/pirko.png"}));
     m_bScreenSaver = m_ctx.screenSaver.IsActive();
 
     QMenu* pFile = menuBar()->addMenu("&File");

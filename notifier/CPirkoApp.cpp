@@ -10,6 +10,7 @@
 #include "CStartup.h"
 #include "CTrayIcon.h"
 #include "CUpdateEventsBus.h"
+#include "PngIcon.h"
 #include "ProgramFolder.h"
 #include "SettingsKeys.h"
 #include "SoundModule.h"
@@ -47,10 +48,10 @@ bool CPirkoApp::InitInstance() {
         ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"),
         CModuleLoader::Candidates(strExeDir, SoundModule::kFileName));
     m_pShell = std::make_unique<CShell>();
-    QIcon trayIcon;
+    QStringList arrTrayFiles;
     for (const char* pszSize : {"16", "22", "24", "32", "48", "64"})
-        trayIcon.addFile(QString(":/pirko/tray-%1.png").arg(pszSize));
-    m_pTray = std::make_unique<CTrayIcon>(trayIcon);
+        arrTrayFiles << QString(":/pirko/tray-%1.png").arg(pszSize);
+    m_pTray = std::make_unique<CTrayIcon>(PngIcon(arrTrayFiles));
     m_pScreenSaver = std::make_unique<CScreenSaver>("Pirko");
 
     m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_pProfile, m_clock, *m_pMessages,

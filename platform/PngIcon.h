@@ -1,0 +1,10 @@
+// An icon made of PNG pictures (resources or files), one a size.
+#pragma once
+
+#include <QIcon>
+#include <QStringList>
+
+// The pictures are read as PNG outright: QIcon::addFile first guesses each file's format, which loads
+// every image plug-in (SVG with its library among them) at the programs' start. A picture that cannot
+// be read is left out.
+QIcon PngIcon(const QStringList& arrFiles);

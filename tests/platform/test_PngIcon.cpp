@@ -1,0 +1,30 @@
+// Icons built from PNG pictures read as PNG outright.
+#include "PngIcon.h"
+#include "TempFolder.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+TEST(PngIcon, EachReadablePictureIsOneSize) {
+    TempFolder folder;
+    auto png = [](int n) {
+        QImage image(n, n, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QString strSmall = QString::fromStdString(folder.Write("small.png", png(16)));
+    const QString strLarge = QString::fromStdString(folder.Write("large.png", png(48)));
+    const QString strText = QString::fromStdString(folder.Write("text.png", "not a picture"));
+    const QString strMissing = QString::fromStdString(folder / "missing.png");
+
+    const QIcon icon = PngIcon({strSmall, strText, strLarge, strMissing});
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
+    EXPECT_EQ(icon.pixmap(48).toImage().pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_TRUE(PngIcon({strText, strMissing}).isNull());
+}
