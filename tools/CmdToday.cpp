@@ -53,9 +53,8 @@ public:
     void FocusSpin() override {}
 };
 
-// The same escapes as "zeltoctl list": backslash, tab, CR and LF.
-std::string Escape(const std::string& s) {
-    std::string out;
+// The same escapes as "zeltoctl list" (backslash, tab, CR and LF), appended to out.
+void AppendEscaped(std::string& out, const std::string& s) {
     for (const char c : s) {
         switch (c) {
         case '\\':
@@ -74,7 +73,6 @@ std::string Escape(const std::string& s) {
             out += c;
         }
     }
-    return out;
 }
 
 int Usage() {
@@ -166,10 +164,16 @@ int CmdToday(const std::vector<std::string>& arrArgs) {
     std::string out = "today=" + std::to_string(engine.m_nToday) +
                       " total=" + std::to_string(engine.m_nTotal) +
                       " alarms=" + std::to_string(engine.m_nAlarms) + "\n";
-    for (const CEvent* p : engine.m_listShown)
-        out += Escape(FormatDateLine(*p)) + "\t" + Escape(FormatNoteLine(*p)) + "\n";
+    // Built once, then written at once.
+    out.reserve(out.size() + engine.m_listShown.size() * 96 + engine.m_arrAlarms.size() * 32);
+    for (const CEvent* p : engine.m_listShown) {
+        AppendEscaped(out, FormatDateLine(*p));
+        out += '\t';
+        AppendEscaped(out, FormatNoteLine(*p));
+        out += '\n';
+    }
     for (const std::string& strEntry : engine.m_arrAlarms)
-        out += "alarm\t" + strEntry + "\n";
+        out.append("alarm\t").append(strEntry).append("\n");
     std::cout << out;
     return 0;
 }
