@@ -1,5 +1,6 @@
 #include "CZeltoApp.h"
 
+#include "CFontWarmUp.h"
 #include "CMainFrame.h"
 #include "CModuleLoader.h"
 #include "CProfile.h"
@@ -41,6 +42,7 @@ bool CZeltoApp::InitInstance() {
 
     const CZeltoServices services{m_strProgramFolder, strExeFolder, *m_pProfile, *m_pClock,
                                   *m_pSink,           *m_pSound,    *m_pShell,   *m_pBus};
+    CFontWarmUp::Wait();
     m_pMainWnd = std::make_unique<CMainFrame>(m_doc, services);
     m_pSink->SetParent(m_pMainWnd.get());
     m_pMainWnd->InitialUpdateFrame();

@@ -1,5 +1,6 @@
 #include "CPirkoApp.h"
 
+#include "CFontWarmUp.h"
 #include "CMainFrame.h"
 #include "CModuleLoader.h"
 #include "CProfile.h"
@@ -54,6 +55,7 @@ bool CPirkoApp::InitInstance() {
     m_pTray = std::make_unique<CTrayIcon>(PngIcon(arrTrayFiles));
     m_pScreenSaver = std::make_unique<CScreenSaver>("Pirko");
 
+    CFontWarmUp::Wait();
     m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_pProfile, m_clock, *m_pMessages,
                                                           *m_pSounds, *m_pShell, *m_pTray, *m_pScreenSaver,
                                                           m_strProgramFolder, strExeDir});

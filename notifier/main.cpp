@@ -1,11 +1,13 @@
 #include "CAppInit.h"
 #include "CAppStyle.h"
+#include "CFontWarmUp.h"
 #include "CPirkoApp.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    CFontWarmUp::Start(); // beside the application object and the events
     CAppInit::PreferX11();
     QApplication app(argc, argv);
     CAppStyle::Install();

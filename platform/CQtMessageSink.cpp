@@ -1,5 +1,7 @@
 #include "CQtMessageSink.h"
 
+#include "CFontWarmUp.h"
+
 #include <QMessageBox>
 
 #include <utility>
@@ -8,6 +10,7 @@ CQtMessageSink::CQtMessageSink(QString strCaption, QWidget* pParent)
     : m_strCaption(std::move(strCaption)), m_pParent(pParent) {}
 
 int CQtMessageSink::MessageBox(const std::string& strText, EMsgIcon icon, EMsgButtons buttons) {
+    CFontWarmUp::Wait(); // a message of the start may come before the first window
     QMessageBox::Icon qIcon = QMessageBox::Warning;
     switch (icon) {
     case EMsgIcon::Exclamation:
