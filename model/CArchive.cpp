@@ -96,9 +96,10 @@ void CArchive::WriteString(std::string_view strUtf8) {
         Put(strUtf8.data(), strUtf8.size());
         return;
     }
-    if (const auto bytes = Utf8ToCp1252(strUtf8)) {
-        WriteLength(static_cast<std::uint32_t>(bytes->size()));
-        Put(bytes->data(), bytes->size());
+    m_strScratch.clear();
+    if (AppendCp1252(m_strScratch, strUtf8)) {
+        WriteLength(static_cast<std::uint32_t>(m_strScratch.size()));
+        Put(m_strScratch.data(), m_strScratch.size());
         return;
     }
     // A character Windows-1252 cannot hold: keep it in the wide form the reader accepts.

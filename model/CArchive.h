@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Thrown by a loading archive on damaged input; the document turns it into "Unexpected file format.".
 class CArchiveException : public std::runtime_error {
@@ -54,6 +55,8 @@ public:
     void WriteEventTag();
     // The bytes stored so far (a streaming archive: those not yet written out).
     const std::string& Buffer() const { return m_strOut; }
+    // Hands the stored bytes over without a copy; the archive's buffer is left empty.
+    std::string ReleaseBuffer() { return std::move(m_strOut); }
     // Room for n bytes of output, so that a large document is not copied as the buffer grows.
     void Reserve(size_t n) { m_strOut.reserve(n); }
     // A streaming archive writes what it still holds; false when any write to the descriptor failed.
@@ -93,7 +96,8 @@ private:
 
     EMode m_mode;
     std::string m_strOut;
-    std::string_view m_in; // the readable bytes: the caller's, or the filled part of m_strIn
+    std::string m_strScratch; // a text's Windows-1252 bytes before their length is written
+    std::string_view m_in;    // the readable bytes: the caller's, or the filled part of m_strIn
     size_t m_nPos = 0;
     int m_fd = -1;                    // streaming when >= 0
     std::string m_strIn;              // a streaming load's buffer

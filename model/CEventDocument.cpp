@@ -169,7 +169,7 @@ std::string CEventDocument::SaveBytes() const {
     ar.Reserve(EstimateBytes(m_arrOneTime, m_arrPeriodic));
     StoreList(ar, m_arrOneTime);
     StoreList(ar, m_arrPeriodic);
-    return ar.Buffer();
+    return ar.ReleaseBuffer();
 }
 
 bool CEventDocument::OnOpenDocument(const std::string& strPath, IMessageSink& sink) {

@@ -94,11 +94,11 @@ std::string Cp1252ToUtf8(std::string_view strBytes) {
     if (IsAscii(strBytes))
         return std::string(strBytes);
     std::string out;
-    out.reserve(strBytes.size());
+    out.reserve(strBytes.size() + strBytes.size() / 2);
     for (const char ch : strBytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80)
-            out += ch;
+            out.push_back(ch);
         else if (b < 0xA0)
             AppendUtf8(out, kHigh[b - 0x80]);
         else
@@ -107,31 +107,41 @@ std::string Cp1252ToUtf8(std::string_view strBytes) {
     return out;
 }
 
+bool AppendCp1252(std::string& out, std::string_view strUtf8) {
+    const size_t nStart = out.size();
+    const size_t n = strUtf8.size();
+    size_t i = 0;
+    while (i < n) {
+        // A run of ASCII is the same bytes in both: copied at once.
+        size_t j = i;
+        while (j < n && static_cast<unsigned char>(strUtf8[j]) < 0x80)
+            ++j;
+        out.append(strUtf8.data() + i, j - i);
+        if ((i = j) == n)
+            break;
+        const auto c = NextUtf8(strUtf8, i);
+        std::optional<char> b;
+        if (c && *c >= 0xA0 && *c <= 0xFF) {
+            b = static_cast<char>(*c);
+        } else if (c) {
+            for (size_t k = 0; k < kHigh.size() && !b; ++k)
+                if (kHigh[k] == *c)
+                    b = static_cast<char>(0x80 + k);
+        }
+        if (!b) {
+            out.resize(nStart);
+            return false;
+        }
+        out += *b;
+    }
+    return true;
+}
+
 std::optional<std::string> Utf8ToCp1252(std::string_view strUtf8) {
-    if (IsAscii(strUtf8))
-        return std::string(strUtf8);
     std::string out;
     out.reserve(strUtf8.size());
-    size_t i = 0;
-    while (i < strUtf8.size()) {
-        const auto c = NextUtf8(strUtf8, i);
-        if (!c)
-            return std::nullopt;
-        if (*c < 0x80 || (*c >= 0xA0 && *c <= 0xFF)) {
-            out += static_cast<char>(*c);
-            continue;
-        }
-        bool bFound = false;
-        for (size_t k = 0; k < kHigh.size(); ++k) {
-            if (kHigh[k] == *c) {
-                out += static_cast<char>(0x80 + k);
-                bFound = true;
-                break;
-            }
-        }
-        if (!bFound)
-            return std::nullopt;
-    }
+    if (!AppendCp1252(out, strUtf8))
+        return std::nullopt;
     return out;
 }
 

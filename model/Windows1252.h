@@ -12,6 +12,8 @@ std::string Cp1252ToUtf8(std::string_view strBytes);
 // The Windows-1252 bytes of a UTF-8 text, or nullopt when a character has no byte there
 // (or the text is not valid UTF-8).
 std::optional<std::string> Utf8ToCp1252(std::string_view strUtf8);
+// The same appended to out; false (out as it was) when a character has no byte there.
+bool AppendCp1252(std::string& out, std::string_view strUtf8);
 
 // True when every byte is below 0x80: the same text in UTF-8 and in Windows-1252.
 bool IsAscii(std::string_view str);

@@ -42,4 +42,23 @@ TEST(Windows1252, Utf16) {
     EXPECT_EQ(Utf16ToUtf8(lone), "x\uFFFDy\uFFFD");
 }
 
+TEST(Windows1252, AppendingKeepsWhatWasThereAndTakesNothingOnFailure) {
+    struct SCase {
+        const char* pszUtf8;
+        bool bOk;
+        std::string expected; // appended after "ab"
+    };
+    for (const SCase& c : {SCase{"plain text", true, "plain text"},
+                           SCase{"caf\u00e9 \u20ac\u2122 end", true, "caf\xE9 \x80\x99 end"},
+                           SCase{"\u00ff\u0081x", true, "\xFF\x81x"}, SCase{"ok then \u65e5", false, ""},
+                           SCase{"bad \xC3", false, ""}, SCase{"", true, ""}}) {
+        SCOPED_TRACE(c.pszUtf8);
+        std::string out = "ab";
+        EXPECT_EQ(AppendCp1252(out, c.pszUtf8), c.bOk);
+        EXPECT_EQ(out, "ab" + c.expected);
+        // Only the texts that pass unchanged are plain ASCII.
+        EXPECT_EQ(IsAscii(c.pszUtf8), c.bOk && c.expected == c.pszUtf8);
+    }
+}
+
 } // namespace
