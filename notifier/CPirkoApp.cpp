@@ -41,13 +41,16 @@ bool CPirkoApp::InitInstance() {
     m_strProgramFolder = FindProgramFolder(strExeDir);
     m_pProfile = std::make_unique<CProfile>(IniFilePath(m_strProgramFolder));
     m_pMessages = std::make_unique<CQtMessageSink>("Pirko");
-    if (!StartupLoad(m_strProgramFolder, m_doc, *m_pMessages, EMsgIcon::Exclamation))
-        return false;
-
-    // Qt Multimedia is loaded with the first sound, not with the program.
+    // Qt Multimedia is loaded with the first sound, not with the program. The count sound comes as soon
+    // as the events are read, so then the libraries load beside the reading and the first window.
     m_pSounds = std::make_unique<CSoundProxy>(
         ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"),
         CModuleLoader::Candidates(strExeDir, SoundModule::kFileName));
+    if (m_pProfile->GetProfileInt(ZeltoKeys::kStartupSoundRead) != 0)
+        m_pSounds->PreloadInBackground();
+    if (!StartupLoad(m_strProgramFolder, m_doc, *m_pMessages, EMsgIcon::Exclamation))
+        return false;
+
     m_pShell = std::make_unique<CShell>();
     QStringList arrTrayFiles;
     for (const char* pszSize : {"16", "22", "24", "32", "48", "64"})

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CSoundProxy final : public QObject, public ISoundService {
@@ -32,6 +33,11 @@ public:
     // Whether the module has been loaded and its service made (false before the first sound).
     bool IsLoaded() const { return m_pService != nullptr; }
 
+    // Begins loading the module (and Qt Multimedia with it) on a thread of its own, for a program that
+    // plays a sound early in its start; the first sound then finds the libraries in place. The service
+    // itself is still made by the first sound, on the calling thread.
+    void PreloadInBackground();
+
 signals:
     // A sound ended (played out, stopped or replaced), as the module's service reports it.
     void soundEnded();
@@ -43,4 +49,5 @@ private:
     std::vector<std::string> m_arrModuleFiles;
     std::unique_ptr<ISoundService> m_pService;
     bool m_bTried = false;
+    std::thread m_threadPreload;
 };

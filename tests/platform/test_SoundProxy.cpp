@@ -26,6 +26,7 @@ std::vector<std::string> BuiltModule() {
 TEST(SoundProxy, LoadsTheModuleAtTheFirstSoundAndPassesEverythingOn) {
     CSoundProxy sound(Shipped("Default.wav"), BuiltModule());
     QSignalSpy spyEnded(&sound, &CSoundProxy::soundEnded);
+    sound.PreloadInBackground(); // the libraries only: the service comes with the first sound
     sound.StopAll();
     EXPECT_FALSE(sound.IsPlaying());
     EXPECT_FALSE(sound.IsLoaded()) << "nothing has been played yet";
@@ -65,6 +66,7 @@ TEST(SoundProxy, WithoutAUsableModuleEverySoundFails) {
         if (!c.content.isEmpty())
             arrFiles = {folder.Write(std::string(c.pszCase) + "/" + SoundModule::kFileName, c.content)};
         CSoundProxy sound(Shipped("Default.wav"), arrFiles);
+        sound.PreloadInBackground();
         QSignalSpy spyEnded(&sound, &CSoundProxy::soundEnded);
         bool bEnded = false;
         EXPECT_FALSE(sound.PlayToEnd(Shipped("Default.wav"), true, [&] { bEnded = true; })) << c.pszCase;
