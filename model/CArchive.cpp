@@ -177,18 +177,6 @@ std::uint16_t CArchive::ReadUInt16() {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-std::uint32_t CArchive::ReadUInt32() {
-    Need(4);
-    const unsigned char* p = At();
-    m_nPos += 4;
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::int32_t CArchive::ReadInt32() {
-    return static_cast<std::int32_t>(ReadUInt32());
-}
-
 std::uint32_t CArchive::ReadCount() {
     const std::uint16_t n = ReadUInt16();
     return n != 0xFFFF ? n : ReadUInt32();

@@ -65,8 +65,15 @@ public:
     // Loading; each throws CArchiveException when the bytes run out or do not fit the layout.
     std::uint8_t ReadByte();
     std::uint16_t ReadUInt16();
-    std::uint32_t ReadUInt32();
-    std::int32_t ReadInt32();
+    // Inline: a record is mostly 32-bit integers, read with one bounds check each.
+    std::uint32_t ReadUInt32() {
+        Need(4);
+        const unsigned char* p = At();
+        m_nPos += 4;
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+    std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
     std::uint32_t ReadCount();
     // Accepts both the 8-bit and the 16-bit form; returns UTF-8.
     std::string ReadString();

@@ -28,9 +28,13 @@ template <class F> void ReadList(CArchive& ar, F&& fnEvent) {
     // allocate.
     if (nCount > ar.Remaining() / (2 + CArchive::kMinRecordBytes))
         throw CArchiveException("count larger than the file");
+    std::unique_ptr<CEvent> pEvent;
     for (std::uint32_t i = 0; i < nCount; ++i) {
         ar.ReadEventTag();
-        auto pEvent = std::make_unique<CEvent>();
+        // An event fnEvent left behind is loaded over (a load sets every field): a pass that keeps few
+        // events does not allocate and free one for each.
+        if (!pEvent)
+            pEvent = std::make_unique<CEvent>();
         pEvent->Serialize(ar);
         fnEvent(pEvent, nCount);
     }

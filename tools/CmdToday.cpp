@@ -55,24 +55,14 @@ public:
 
 // The same escapes as "zeltoctl list" (backslash, tab, CR and LF), appended to out.
 void AppendEscaped(std::string& out, const std::string& s) {
-    for (const char c : s) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
+    std::size_t i = 0;
+    for (std::size_t j; (j = s.find_first_of("\\\t\r\n", i)) != std::string::npos; i = j + 1) {
+        out.append(s, i, j - i);
+        const char c = s[j];
+        out += '\\';
+        out += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\r' ? 'r' : 'n';
     }
+    out.append(s, i, std::string::npos);
 }
 
 int Usage() {

@@ -118,6 +118,21 @@ TEST_F(StreamedFile, ReadEventsHandsOutEveryEventInFileOrder) {
     arrExpected.resize(arrExpected.size() + m_doc.m_arrPeriodic.size(), true);
     EXPECT_EQ(arrFlags, arrExpected);
 
+    // Taking only some: the events left behind never leak into the next ones.
+    CEventDocument some, expected;
+    size_t nIndex = 0;
+    ASSERT_TRUE(CEventDocument::ReadEvents(m_strPath, sink, [&](std::unique_ptr<CEvent>& p, bool bPeriodic) {
+        if (nIndex++ % 3 == 0)
+            (bPeriodic ? some.m_arrPeriodic : some.m_arrOneTime).push_back(std::move(p));
+    }));
+    nIndex = 0;
+    for (const EventList* pList : {&m_doc.m_arrOneTime, &m_doc.m_arrPeriodic})
+        for (const auto& p : *pList)
+            if (nIndex++ % 3 == 0)
+                (pList == &m_doc.m_arrPeriodic ? expected.m_arrPeriodic : expected.m_arrOneTime)
+                    .push_back(std::make_unique<CEvent>(*p));
+    EXPECT_TRUE(SameLists(some, expected));
+
     // An empty file is two empty lists; a missing one cannot be opened.
     WriteBytes(m_strPath, "");
     int nSeen = 0;
