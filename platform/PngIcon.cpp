@@ -1,16 +1,80 @@
 #include "PngIcon.h"
 
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
 
-QIcon PngIcon(const QStringList& arrFiles) {
+#include <optional>
+
+namespace {
+
+// A reader of the file as PNG only.
+void ReadAsPng(QImageReader& reader, const QString& strFile) {
+    reader.setFileName(strFile);
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
+}
+
+QIcon ReadNow(const QStringList& arrFiles) {
     QIcon icon;
     for (const QString& strFile : arrFiles) {
-        QImageReader reader(strFile, "png");
-        reader.setAutoDetectImageFormat(false);
+        QImageReader reader;
+        ReadAsPng(reader, strFile);
         const QImage image = reader.read();
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+// Reads all its pictures at the first question and answers every question from them.
+class CPngIconEngine final : public QIconEngine {
+public:
+    explicit CPngIconEngine(QStringList arrFiles) : m_arrFiles(std::move(arrFiles)) {}
+
+    void paint(QPainter* pPainter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(pPainter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal dScale) override {
+        return Icon().pixmap(size, dScale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    // Windows ask this when they are given the icon: the files' signatures answer it, nothing is decoded.
+    bool isNull() override {
+        if (m_icon)
+            return m_icon->isNull();
+        for (const QString& strFile : m_arrFiles) {
+            QImageReader reader;
+            ReadAsPng(reader, strFile);
+            if (reader.canRead())
+                return false;
+        }
+        return true;
+    }
+    QString key() const override { return QStringLiteral("zelto-png"); }
+    QIconEngine* clone() const override { return new CPngIconEngine(*this); }
+
+private:
+    const QIcon& Icon() {
+        if (!m_icon)
+            m_icon = ReadNow(m_arrFiles);
+        return *m_icon;
+    }
+
+    QStringList m_arrFiles;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
+
+QIcon PngIcon(const QStringList& arrFiles) {
+    return QIcon(new CPngIconEngine(arrFiles)); // the icon owns its engine
 }

@@ -4,7 +4,8 @@
 #include <QIcon>
 #include <QStringList>
 
-// The pictures are read as PNG outright: QIcon::addFile first guesses each file's format, which loads
-// every image plug-in (SVG with its library among them) at the programs' start. A picture that cannot
-// be read is left out.
+// The pictures are read as PNG outright (QIcon::addFile first guesses each file's format, which loads
+// every image plug-in, SVG with its library among them), and only when the icon is first asked for a
+// size, a picture or whether it is null: a tray icon not yet shown, or a window icon on a display that
+// draws none, costs nothing at start. A picture that cannot be read is left out.
 QIcon PngIcon(const QStringList& arrFiles);

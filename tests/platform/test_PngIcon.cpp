@@ -23,6 +23,12 @@ TEST(PngIcon, EachReadablePictureIsOneSize) {
     const QString strText = QString::fromStdString(folder.Write("text.png", "not a picture"));
     const QString strMissing = QString::fromStdString(folder / "missing.png");
 
+    // The pictures are read when the icon is first asked about them, not when it is made.
+    const QString strLater = QString::fromStdString(folder / "later.png");
+    const QIcon later = PngIcon({strLater});
+    folder.Write("later.png", png(32));
+    EXPECT_EQ(later.availableSizes(), (QList<QSize>{QSize(32, 32)}));
+
     const QIcon icon = PngIcon({strSmall, strText, strLarge, strMissing});
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
     EXPECT_EQ(icon.pixmap(48).toImage().pixelColor(10, 10), QColor(Qt::red));
