@@ -2,26 +2,31 @@
 
 #include <QDBusMessage>
 
-CUpdateEventsBus::CUpdateEventsBus(QObject* pParent)
-    : CUpdateEventsBus(QDBusConnection::sessionBus(), pParent) {}
+CUpdateEventsBus::CUpdateEventsBus(QObject* pParent) : QObject(pParent) {}
 
 CUpdateEventsBus::CUpdateEventsBus(const QDBusConnection& connection, QObject* pParent)
     : QObject(pParent), m_connection(connection) {}
 
+QDBusConnection& CUpdateEventsBus::Connection() {
+    if (!m_connection)
+        m_connection = QDBusConnection::sessionBus();
+    return *m_connection;
+}
+
 bool CUpdateEventsBus::Broadcast() {
-    if (!m_connection.isConnected())
+    if (!Connection().isConnected())
         return false;
     // send() only queues the message: nobody is waited for, as with a posted window message.
-    return m_connection.send(QDBusMessage::createSignal(kPath, kInterface, kMember));
+    return Connection().send(QDBusMessage::createSignal(kPath, kInterface, kMember));
 }
 
 bool CUpdateEventsBus::Listen() {
     if (m_bListening)
         return true;
-    if (!m_connection.isConnected())
+    if (!Connection().isConnected())
         return false;
     m_bListening =
-        m_connection.connect(QString(), kPath, kInterface, kMember, this, SLOT(OnSignal(QDBusMessage)));
+        Connection().connect(QString(), kPath, kInterface, kMember, this, SLOT(OnSignal(QDBusMessage)));
     return m_bListening;
 }
 

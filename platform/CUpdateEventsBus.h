@@ -8,6 +8,8 @@
 #include <QDBusConnection>
 #include <QObject>
 
+#include <optional>
+
 class CUpdateEventsBus final : public QObject, public IUpdateEvents {
     Q_OBJECT
 public:
@@ -15,7 +17,8 @@ public:
     static constexpr const char* kInterface = "org.zelto.Events";
     static constexpr const char* kMember = "UpdateEvents";
 
-    // connection: the bus to use; by default the session bus.
+    // connection: the bus to use; by default the session bus, connected to at the first Broadcast or
+    // Listen (the manager sends only when it saves, so its start does not wait for the bus).
     explicit CUpdateEventsBus(QObject* pParent = nullptr);
     CUpdateEventsBus(const QDBusConnection& connection, QObject* pParent = nullptr);
 
@@ -31,6 +34,8 @@ private slots:
     void OnSignal(const QDBusMessage& msg);
 
 private:
-    QDBusConnection m_connection;
+    QDBusConnection& Connection();
+
+    std::optional<QDBusConnection> m_connection;
     bool m_bListening = false;
 };

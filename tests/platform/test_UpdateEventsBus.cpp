@@ -42,6 +42,15 @@ TEST_F(UpdateEventsBusTest, NotifierHearsTheManagersBroadcast) {
     EXPECT_FALSE(spy.wait(300));
 }
 
+TEST_F(UpdateEventsBusTest, TheProgramsOwnBusConnectsWhenFirstUsed) {
+    CUpdateEventsBus notifier(Connect("notifier"));
+    ASSERT_TRUE(notifier.Listen());
+    QSignalSpy spy(&notifier, &CUpdateEventsBus::updateEvents);
+    CUpdateEventsBus manager; // the session bus, as the programs make it
+    EXPECT_TRUE(manager.Broadcast());
+    EXPECT_TRUE(spy.wait(5000));
+}
+
 TEST_F(UpdateEventsBusTest, OtherSignalsAreNotTheNotice) {
     CUpdateEventsBus notifier(Connect("notifier"));
     ASSERT_TRUE(notifier.Listen());
