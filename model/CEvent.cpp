@@ -88,6 +88,9 @@ void CEvent::Serialize(CArchive& ar) {
         m_strNote = parts.strNote;
         m_strTimeTag = parts.strTimeTag;
         m_strWaveTag = parts.strWaveTag;
+        // A rare long note does not keep its buffer for the rest of the thread's life.
+        if (strStored.capacity() > 4096)
+            std::string().swap(strStored);
         UnpackFrequency();
     }
 }
