@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZELTO_POOL_TO_MALLOC 1
@@ -34,7 +35,7 @@ std::size_t ClassOf(std::size_t n) {
     return (n + kGranule - 1) / kGranule - 1;
 }
 
-// Constant-initialized and never destroyed in effect: blocks may be released from static destructors.
+// Constant-initialized, and nothing to destroy: blocks may still be released from static destructors.
 struct SPool {
     std::mutex mutex;
     std::array<SFreeBlock*, kClasses> arrFree{};
@@ -46,6 +47,7 @@ struct SPool {
 };
 
 constinit SPool s_pool;
+static_assert(std::is_trivially_destructible_v<SPool>, "the pool must outlive every static owner of a block");
 
 void StartCarving(SSlabHeader* pSlab) {
     s_pool.pCurrent = pSlab;
