@@ -2,7 +2,7 @@
 # build's `package` target).
 #
 #   bin/zelto, bin/pirko, bin/zeltoctl
-#   lib/zelto/libzelto_sound.so, libzelto_print.so   loaded at the first sound or print
+#   lib/zelto/modules/libzelto_sound.so, libzelto_print.so   loaded at the first sound or print
 #   share/zelto/Sounds, share/zelto/Help      copied into a user's program folder at first start
 #   share/applications/zelto.desktop, pirko.desktop
 #   share/metainfo/org.zelto.vessamo.metainfo.xml
@@ -18,7 +18,7 @@ set(ZELTO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zelto)
 install(TARGETS zelto pirko zeltoctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The sound and print modules, loaded by the programs at their first sound or print; the programs look
 # for them at ZELTO_MODULE_RELDIR from their own folder (platform/CMakeLists.txt).
-install(TARGETS zelto_sound zelto_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto)
+install(TARGETS zelto_sound zelto_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto/modules)
 # A stripping install (the package) also drops the compiler's .comment notes, as Debian's tools do.
 if(CMAKE_STRIP)
   install(CODE "
@@ -29,7 +29,7 @@ if(CMAKE_STRIP)
       endforeach()
       foreach(module libzelto_sound.so libzelto_print.so)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/\${module}\")
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/modules/\${module}\")
       endforeach()
     endif()")
 endif()

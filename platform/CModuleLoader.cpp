@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #ifndef ZELTO_MODULE_RELDIR
-#define ZELTO_MODULE_RELDIR "../lib/zelto"
+#define ZELTO_MODULE_RELDIR "../lib/zelto/modules"
 #endif
 
 std::vector<std::string> CModuleLoader::Candidates(const std::string& strExeDir, const char* pszFileName) {

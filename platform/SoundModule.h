@@ -8,8 +8,8 @@ class QObject;
 
 namespace SoundModule {
 
-// File name of the module: beside the programs in a build tree, in kInstalledDir (relative to the
-// programs' folder) once installed.
+// File name of the module: beside the programs in a build tree, in the installed module folder once
+// installed (CModuleLoader::Candidates).
 inline constexpr char kFileName[] = "libzelto_sound.so";
 
 // The entry point's name carries the version of this agreement: a module of another build that does

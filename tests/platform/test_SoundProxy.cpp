@@ -88,5 +88,5 @@ TEST(SoundProxy, ModuleIsFoundBesideTheProgramsBeforeTheInstalledFolder) {
     ASSERT_EQ(arr.size(), 2u);
     EXPECT_EQ(arr[0], "/opt/zelto/bin/libm.so");
     EXPECT_EQ(arr[1].rfind("/opt/zelto/bin/", 0), 0u) << arr[1];
-    EXPECT_NE(arr[1].find("/zelto/libm.so"), std::string::npos) << arr[1];
+    EXPECT_NE(arr[1].find("/zelto/modules/libm.so"), std::string::npos) << arr[1];
 }
