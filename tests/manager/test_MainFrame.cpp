@@ -1,7 +1,9 @@
 // The main window: settings at start-up, menu and toolbar, status panes, closing, tutorial, "Zelto Me",
 // saving with its sound and the notice to notifiers, opening another events file.
+#include "CModuleLoader.h"
 #include "CStatisticsDlg.h"
 #include "CTutorialDlg.h"
+#include "PrintModule.h"
 #include "ViewTestKit.h"
 
 #include <QLabel>
@@ -258,6 +260,18 @@ TEST_F(MainFrame, ZeltoMeStartsTheNotifierBesideTheManager) {
     ASSERT_EQ(m_shell.m_arrCalls.size(), 1u);
     EXPECT_TRUE(m_shell.m_arrCalls[0].bDetached);
     EXPECT_EQ(m_shell.m_arrCalls[0].strPath, "/opt/zelto/bin/pirko");
+}
+
+TEST_F(MainFrame, PrintingComesFromThePrintModule) {
+    // The built module has the agreed entry point (calling it would open the print dialog).
+    EXPECT_NE(CModuleLoader::Resolve(CModuleLoader::Candidates(ZELTO_BIN_DIR "/", PrintModule::kFileName),
+                                     PrintModule::kEntryPoint),
+              nullptr);
+    // Beside programs without it, the print command says so and does nothing else.
+    Start();
+    m_pFrame->Action(CMainFrame::ID_FILE_PRINT)->trigger();
+    EXPECT_EQ(m_sink.Texts(),
+              std::vector<std::string>{"Printing is not available: the print module is not installed."});
 }
 
 TEST_F(MainFrame, StatisticsShowTheCounts) {
