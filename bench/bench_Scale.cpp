@@ -34,6 +34,27 @@ double Max(const std::vector<double>& v) {
     return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
 }
 
+// Every benchmark shows the spread of its repetitions beside their median.
+void WithSpread(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min)->ComputeStatistics("max", Max);
+}
+
+// 1 000, 10 000 and 100 000 events.
+void EventCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(100000);
+}
+
+// The in-memory and file benchmarks at the three sizes.
+void ThreeSizes(benchmark::internal::Benchmark* b) {
+    EventCounts(b);
+    WithSpread(b);
+}
+
+// A program run a few times, timed from outside by the launcher.
+void ProcessRuns(benchmark::internal::Benchmark* b) {
+    WithSpread(b->UseManualTime()->Iterations(3));
+}
+
 void SizeCounters(benchmark::State& state, std::size_t nBytes) {
     state.counters["events"] = static_cast<double>(state.range(0));
     state.counters["file_MiB"] = static_cast<double>(nBytes) / (1024.0 * 1024.0);
@@ -69,14 +90,7 @@ void BM_File_LoadSave(benchmark::State& state) {
     }
     SizeCounters(state, nBytes);
 }
-BENCHMARK(BM_File_LoadSave)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_File_LoadSave)->Apply(ThreeSizes)->UseRealTime();
 
 // The same bytes read, then written the way a save writes them: a new file, flushed, renamed over.
 void BM_File_RawReadWrite(benchmark::State& state) {
@@ -97,14 +111,7 @@ void BM_File_RawReadWrite(benchmark::State& state) {
     }
     SizeCounters(state, nBytes);
 }
-BENCHMARK(BM_File_RawReadWrite)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_File_RawReadWrite)->Apply(ThreeSizes)->UseRealTime();
 
 void BM_NotifierBuild(benchmark::State& state) {
     const Bench::CFolder folder;
@@ -130,13 +137,7 @@ void BM_NotifierBuild(benchmark::State& state) {
     }
     state.counters["events"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_NotifierBuild)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_NotifierBuild)->Apply(ThreeSizes);
 
 void ReportRun(benchmark::State& state, const Bench::SRun& run) {
     if (run.nStatus != 0)
@@ -154,15 +155,7 @@ void BM_Today_Process(benchmark::State& state) {
                                            {{"ZELTO_HOME", folder.Path()}}));
     SizeCounters(state, nBytes);
 }
-BENCHMARK(BM_Today_Process)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_Today_Process)->Apply(EventCounts)->Apply(ProcessRuns);
 
 // FNV-1a over the file's bytes, read in this process.
 void BM_Today_ReadChecksum(benchmark::State& state) {
@@ -177,13 +170,7 @@ void BM_Today_ReadChecksum(benchmark::State& state) {
     }
     SizeCounters(state, nBytes);
 }
-BENCHMARK(BM_Today_ReadChecksum)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_Today_ReadChecksum)->Apply(ThreeSizes);
 
 #ifdef ZELTO_WITH_QT
 std::vector<std::pair<std::string, std::string>> StartEnvironment(const std::string& strFolder) {
@@ -196,12 +183,7 @@ void BM_Start_EmptyWindow(benchmark::State& state) {
         ReportRun(state, Bench::RunProcess({std::string(ZELTO_BENCH_DIR) + "/bench_empty_window"},
                                            StartEnvironment(folder.Path())));
 }
-BENCHMARK(BM_Start_EmptyWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_Start_EmptyWindow)->Apply(ProcessRuns);
 
 void StartProgram(benchmark::State& state, const char* pszProgram) {
     const Bench::CFolder folder;
@@ -220,26 +202,12 @@ void StartProgram(benchmark::State& state, const char* pszProgram) {
 void BM_Start_Zelto(benchmark::State& state) {
     StartProgram(state, "zelto");
 }
-BENCHMARK(BM_Start_Zelto)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_Start_Zelto)->Arg(10000)->Arg(100000)->Apply(ProcessRuns);
 
 void BM_Start_Pirko(benchmark::State& state) {
     StartProgram(state, "pirko");
 }
-BENCHMARK(BM_Start_Pirko)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_Start_Pirko)->Arg(10000)->Arg(100000)->Apply(ProcessRuns);
 #endif
 
 } // namespace
