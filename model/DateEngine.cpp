@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -258,7 +259,7 @@ public:
     }
 
 private:
-    std::vector<std::size_t> m_arrTree;
+    std::vector<std::uint32_t> m_arrTree; // a list sorted has fewer than 2^32 events
 };
 
 // A queue of event indexes that can be rotated (front to back, g times) in logarithmic time.
@@ -436,53 +437,137 @@ void OrderGroup(const std::vector<std::size_t>& arrGroup, std::size_t nBefore, c
 
 } // namespace
 
+namespace {
+
+// A sort key: the date's code in the high half, the event's index in the low half, so that ordering the
+// keys orders by date and then by index.
+constexpr int kIndexBits = 32;
+constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+constexpr std::uint64_t kPlaced = ~std::uint64_t{0};
+
+std::uint32_t DateCode(std::uint64_t nKey) {
+    return static_cast<std::uint32_t>(nKey >> kIndexBits);
+}
+
+std::size_t IndexOf(std::uint64_t nKey) {
+    return static_cast<std::size_t>(nKey & kIndexMask);
+}
+
+std::uint64_t MakeKey(std::uint32_t nCode, std::size_t nIndex) {
+    return (static_cast<std::uint64_t>(nCode) << kIndexBits) | nIndex;
+}
+
+// Year, month and day packed into 32 bits in their order: years within 2^22 either side of 0, months
+// 0..15 and days 0..31 (every real date); false for a date outside those.
+constexpr std::int64_t kYearBias = std::int64_t{1} << 22;
+bool PackDate(const CEvent& ev, std::uint32_t& nCode) {
+    const std::int64_t nYear = std::int64_t{ev.m_nYear} + kYearBias;
+    if (nYear < 0 || nYear >= 2 * kYearBias || ev.m_nMonth < 0 || ev.m_nMonth > 15 || ev.m_nDay < 0 ||
+        ev.m_nDay > 31)
+        return false;
+    nCode = static_cast<std::uint32_t>((nYear << 9) | (ev.m_nMonth << 5) | ev.m_nDay);
+    return true;
+}
+
+SDate DateOf(const CEvent& ev) {
+    return {ev.m_nYear, ev.m_nMonth, ev.m_nDay};
+}
+
+// Fills arrKeys with the list's keys in (date, index) order; false when the list is already ordered by
+// date (arrKeys is then of no use). A list with a date that does not pack gets the rank of its date among
+// the list's distinct dates as its code, which orders the same.
+bool SortedKeys(const EventList& arr, std::vector<std::uint64_t>& arrKeys) {
+    const std::size_t n = arr.size();
+    arrKeys.resize(n);
+    bool bPacked = true;
+    for (std::size_t i = 0; i < n && bPacked; ++i) {
+        std::uint32_t nCode = 0;
+        bPacked = PackDate(*arr[i], nCode);
+        arrKeys[i] = MakeKey(nCode, i);
+    }
+    if (bPacked) {
+        if (std::is_sorted(arrKeys.begin(), arrKeys.end()))
+            return false;
+        std::sort(arrKeys.begin(), arrKeys.end());
+        return true;
+    }
+    const auto earlierDate = [](const std::unique_ptr<CEvent>& a, const std::unique_ptr<CEvent>& b) {
+        return DateOf(*a) < DateOf(*b);
+    };
+    if (std::is_sorted(arr.begin(), arr.end(), earlierDate))
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        arrKeys[i] = i;
+    std::sort(arrKeys.begin(), arrKeys.end(), [&arr](std::uint64_t a, std::uint64_t b) {
+        const SDate da = DateOf(*arr[IndexOf(a)]), db = DateOf(*arr[IndexOf(b)]);
+        return da != db ? da < db : a < b;
+    });
+    std::uint32_t nRank = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && DateOf(*arr[IndexOf(arrKeys[i])]) != DateOf(*arr[IndexOf(arrKeys[i - 1])]))
+            ++nRank;
+        arrKeys[i] = MakeKey(nRank, IndexOf(arrKeys[i]));
+    }
+    return true;
+}
+
+} // namespace
+
 void SortEventsByDate(EventList& arr) {
     const std::size_t n = arr.size();
     if (n < 2)
         return;
-    // The dates copied out once, side by side: every comparison below reads them without following a
-    // pointer to an event.
-    struct SKey {
-        SDate date;
-        std::size_t nIndex;
-    };
-    std::vector<SKey> arrKeys(n);
-    for (std::size_t i = 0; i < n; ++i)
-        arrKeys[i] = {SDate{arr[i]->m_nYear, arr[i]->m_nMonth, arr[i]->m_nDay}, i};
+    // One 64-bit key per event is the only array as long as the list (with the position counts): it is
+    // sorted, then overwritten group by group with the new order, then used up by moving the events along
+    // its cycles in place. A list is ordered at start with every event already loaded.
+    if (n > kIndexMask)
+        throw std::length_error("SortEventsByDate: list too long");
+    std::vector<std::uint64_t> arrKeys;
     // An ordered list is left exactly as it is by the procedure: nothing to do.
-    if (std::is_sorted(arrKeys.begin(), arrKeys.end(),
-                       [](const SKey& a, const SKey& b) { return a.date < b.date; }))
+    if (!SortedKeys(arr, arrKeys))
         return;
 
     // The procedure: at each place in turn, swap the event there with the last later event of a smaller
     // date and scan again; move on when none is smaller. Run literally that is quadratic or worse, so the
     // order is computed one group of equal dates at a time (a randomized test holds it to the procedure).
-    std::sort(arrKeys.begin(), arrKeys.end(), [](const SKey& a, const SKey& b) {
-        return a.date != b.date ? a.date < b.date : a.nIndex < b.nIndex;
-    });
-
+    // A group's new order goes to the keys it was read from: the places it fills are exactly those.
     CPositionCount earlier(n);
-    std::vector<std::size_t> arrOrder;
-    arrOrder.reserve(n);
-    std::vector<std::size_t> arrGroup;
+    std::vector<std::size_t> arrGroup, arrGroupOrder;
     for (std::size_t i = 0; i < n;) {
-        const SDate k = arrKeys[i].date;
+        const std::size_t nStart = i;
+        const std::uint32_t nCode = DateCode(arrKeys[i]);
         arrGroup.clear();
-        for (; i < n && arrKeys[i].date == k; ++i)
-            arrGroup.push_back(arrKeys[i].nIndex);
-        if (arrGroup.size() == 1)
-            arrOrder.push_back(arrGroup[0]);
-        else
-            OrderGroup(arrGroup, arrOrder.size(), earlier, arrOrder);
+        for (; i < n && DateCode(arrKeys[i]) == nCode; ++i)
+            arrGroup.push_back(IndexOf(arrKeys[i]));
+        if (arrGroup.size() == 1) {
+            arrKeys[nStart] = arrGroup[0];
+        } else {
+            arrGroupOrder.clear();
+            OrderGroup(arrGroup, nStart, earlier, arrGroupOrder);
+            std::copy(arrGroupOrder.begin(), arrGroupOrder.end(), arrKeys.begin() + nStart);
+        }
         for (const std::size_t p : arrGroup)
             earlier.Mark(p);
     }
 
-    EventList arrSorted;
-    arrSorted.reserve(n);
-    for (const std::size_t nFrom : arrOrder)
-        arrSorted.push_back(std::move(arr[nFrom]));
-    arr = std::move(arrSorted);
+    // arrKeys[j] now names the event that goes to place j. Each cycle of that permutation is walked once;
+    // a place is marked when it has its event.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (arrKeys[i] == kPlaced)
+            continue;
+        std::unique_ptr<CEvent> pFirst = std::move(arr[i]);
+        std::size_t j = i;
+        for (;;) {
+            const std::size_t nFrom = IndexOf(arrKeys[j]);
+            arrKeys[j] = kPlaced;
+            if (nFrom == i) {
+                arr[j] = std::move(pFirst);
+                break;
+            }
+            arr[j] = std::move(arr[nFrom]);
+            j = nFrom;
+        }
+    }
 }
 
 void PurgeOldEvents(EventList& arrOneTime, int nDays, const IClock& clock) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ TEST(SortEventsByDate, EqualDatesComeOutAsTheProcedurePutsThem) {
         {"2 May, 1 May (first), 1 May (second)", {{2000, 5, 2}, {2000, 5, 1}, {2000, 5, 1}}, {"2", "1", "0"}},
         {"year, then month, then day", {{2000, 5, 1}, {1999, 12, 31}, {2000, 1, 15}}, {"1", "2", "0"}},
         {"already ordered, ties kept", {{2000, 1, 1}, {2000, 1, 1}, {2000, 1, 2}}, {"0", "1", "2"}},
+        {"the extremes of 32 bits",
+         {{2000, 5, 1}, {INT_MAX, 1, 1}, {INT_MIN, 1, 1}, {2000, 5, 1}, {2000, INT_MIN, 9}, {INT_MAX, 1, 1}},
+         {"2", "4", "0", "3", "1", "5"}},
         {"empty", {}, {}},
         {"one", {{2000, 1, 1}}, {"0"}},
     };
@@ -100,6 +104,13 @@ TEST(SortEventsByDate, SamePermutationAsTheProcedure) {
         default:
             break;
         }
+        // Days and months no calendar has (as a damaged or hand-made file may hold) are ordered by their
+        // values all the same.
+        if (nList % 4 == 3)
+            for (SDate& d : arrDates) {
+                d.nDay -= 3;
+                d.nMonth *= 9;
+            }
         EventList arr = MakeList(arrDates);
         EventList arrRef = MakeList(arrDates);
         SortEventsByDate(arr);
