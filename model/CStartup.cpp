@@ -15,20 +15,26 @@ std::string IniFilePath(const std::string& strProgramFolder) {
     return ResolveInFolder(strProgramFolder, ZeltoFiles::kIniFile);
 }
 
-bool StartupLoad(const std::string& strProgramFolder, CEventDocument& doc, IMessageSink& sink,
-                 EMsgIcon emptyIcon) {
-    // "events.zlt" and "Events.zlt" are one file: resolve once and use that path for both steps.
-    const std::string strPath = EventsFilePath(strProgramFolder);
-    doc.DeleteContents();
+std::optional<std::string> StartupPrepare(const std::string& strProgramFolder, IMessageSink& sink,
+                                          EMsgIcon emptyIcon) {
+    // "events.zlt" and "Events.zlt" are one file: resolve once and use that path for every step.
+    std::string strPath = EventsFilePath(strProgramFolder);
     const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         sink.MessageBox("Data file could not be opened!", EMsgIcon::Exclamation);
-        return false;
+        return std::nullopt;
     }
     struct stat st {};
     const bool bEmpty = ::fstat(fd, &st) == 0 && st.st_size == 0;
     ::close(fd);
     if (bEmpty)
         sink.MessageBox("Data File is Empty!", emptyIcon);
-    return doc.OnOpenDocument(strPath, sink);
+    return strPath;
+}
+
+bool StartupLoad(const std::string& strProgramFolder, CEventDocument& doc, IMessageSink& sink,
+                 EMsgIcon emptyIcon) {
+    doc.DeleteContents();
+    const std::optional<std::string> strPath = StartupPrepare(strProgramFolder, sink, emptyIcon);
+    return strPath && doc.OnOpenDocument(*strPath, sink);
 }

@@ -4,6 +4,7 @@
 #include "CEventDocument.h"
 #include "IMessageSink.h"
 
+#include <optional>
 #include <string>
 
 // Makes sure the events file exists in strProgramFolder (creating it empty, never truncating it), shows
@@ -12,6 +13,10 @@
 // message and false. The document's path is the events file afterwards.
 bool StartupLoad(const std::string& strProgramFolder, CEventDocument& doc, IMessageSink& sink,
                  EMsgIcon emptyIcon);
+// Its steps before the load, for a program that reads the file its own way: the events file's path, or
+// nullopt after "Data file could not be opened!".
+std::optional<std::string> StartupPrepare(const std::string& strProgramFolder, IMessageSink& sink,
+                                          EMsgIcon emptyIcon);
 
 // The events file of a program folder, whatever the case of its name on disk.
 std::string EventsFilePath(const std::string& strProgramFolder);

@@ -114,6 +114,15 @@ void CMainFrame::InitialUpdateFrame() {
     ActivateFrame();
 }
 
+bool CMainFrame::InitialUpdateFromFile(const std::string& strPath) {
+    bool bRead = false;
+    m_pView->RunExclusive(
+        [&] { bRead = m_pView->Engine().BuildFromFile(strPath, CPirkoEngine::EDamagedFile::Abandon); });
+    if (bRead)
+        ActivateFrame();
+    return bRead;
+}
+
 void CMainFrame::FitToForm() {
     // The frame takes the size of the form and keeps it.
     setFixedSize(sizeHint());
@@ -152,9 +161,13 @@ void CMainFrame::OnUpdateEvents() {
     m_pView->Engine().m_listShown.clear();
     m_pView->Engine().m_nTotal = 0;
     m_ctx.doc.OnNewDocument();
-    // A damaged file has been reported by the load and leaves both lists empty.
-    m_ctx.doc.OnOpenDocument(EventsFilePath(m_ctx.strProgramFolder), m_ctx.messages);
-    InitialUpdateFrame();
+    // Read event by event, keeping only what the build refers to. A damaged file has been reported by the
+    // reader and leaves both lists empty: the build then runs over nothing.
+    m_pView->RunExclusive([this] {
+        m_pView->Engine().BuildFromFile(EventsFilePath(m_ctx.strProgramFolder),
+                                        CPirkoEngine::EDamagedFile::BuildNothing);
+    });
+    ActivateFrame();
     m_pView->Engine().m_bInBackground = true;
     if (m_bTrayIcon)
         UpdateTrayTip();

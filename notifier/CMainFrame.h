@@ -53,8 +53,12 @@ public:
     CPirkoView& View() { return *m_pView; }
     QMenu* TrayMenu() const { return m_pTrayMenu; }
 
-    // The build after a load, then the activation.
+    // The build over the document as loaded, then the activation.
     void InitialUpdateFrame();
+    // The first build read straight from the events file at strPath (only the events it refers to are
+    // kept), then the activation. False when the file cannot be read or is damaged: its message has been
+    // shown and the window stays hidden and silent.
+    bool InitialUpdateFromFile(const std::string& strPath);
     // Shows the window at its saved place (minimized when so saved) and in the topmost band when set;
     // without a saved place it is shown where the window system puts it and not made topmost.
     void ActivateFrame();

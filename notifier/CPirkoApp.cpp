@@ -48,7 +48,10 @@ bool CPirkoApp::InitInstance() {
         CModuleLoader::Candidates(strExeDir, SoundModule::kFileName));
     if (m_pProfile->GetProfileInt(ZeltoKeys::kStartupSoundRead) != 0)
         m_pSounds->PreloadInBackground();
-    if (!StartupLoad(m_strProgramFolder, m_doc, *m_pMessages, EMsgIcon::Exclamation))
+    // The file is read by the first build, event by event, keeping only what it refers to.
+    const std::optional<std::string> strEventsPath =
+        StartupPrepare(m_strProgramFolder, *m_pMessages, EMsgIcon::Exclamation);
+    if (!strEventsPath)
         return false;
 
     m_pShell = std::make_unique<CShell>();
@@ -76,6 +79,6 @@ bool CPirkoApp::InitInstance() {
         QObject::connect(m_pBus.get(), &CUpdateEventsBus::updateEvents, pFrame,
                          &CMainFrame::OnUpdateEventsNotice);
 
-    pFrame->InitialUpdateFrame();
-    return true;
+    // A damaged file ends the program with its message, before any window shows or sound plays.
+    return pFrame->InitialUpdateFromFile(*strEventsPath);
 }

@@ -1,12 +1,10 @@
 #include "CmdToday.h"
 
 #include "CEventDocument.h"
-#include "CNoonCache.h"
 #include "CPirkoEngine.h"
 #include "CProfile.h"
 #include "CStartup.h"
 #include "CStderrSink.h"
-#include "DateEngine.h"
 #include "DryRunServices.h"
 #include "EventTexts.h"
 #include "IClock.h"
@@ -91,30 +89,13 @@ int CmdToday(const std::vector<std::string>& arrArgs) {
     CSilentSounds sounds;
     CNoShell shell;
     CNoWindow window;
-    // Holds only the events the build refers to: the file is read event by event and the others are
-    // dropped at once, so a large file never stands in memory whole.
+    // Holds only the events the build refers to: the file is read event by event.
     CEventDocument doc;
     CPirkoEngine engine(doc, profile, clock, sink, sounds, shell, window, strFolder);
     engine.m_bWriteSettings = false;
     engine.m_bSound = false;
-    engine.BeginBuild();
-    const std::time_t now = clock.Now();
-    const SDate today = LocalDate(now);
-    CNoonCache noons;
-    int nUpdateErrors = 0;
-    const bool bRead =
-        CEventDocument::ReadEvents(strPath, sink, [&](std::unique_ptr<CEvent>& p, bool bPeriodic) {
-            if (bPeriodic && !UpdateEventDate(*p, now, today, EUpdateVariant::Notifier, noons))
-                ++nUpdateErrors;
-            if (bPeriodic ? engine.AddPeriodic(*p) : engine.AddOneTime(*p))
-                (bPeriodic ? doc.m_arrPeriodic : doc.m_arrOneTime).push_back(std::move(p));
-        });
-    if (!bRead)
+    if (!engine.BuildFromFile(strPath, CPirkoEngine::EDamagedFile::Abandon))
         return 1;
-    // The date update's complaints come once the file has proved whole, as after a load.
-    for (int i = 0; i < nUpdateErrors; ++i)
-        sink.MessageBox(MSG_UPDATE_ERROR, EMsgIcon::Exclamation, EMsgButtons::Ok);
-    engine.EndBuild();
 
     std::string out = "today=" + std::to_string(engine.m_nToday) +
                       " total=" + std::to_string(engine.m_nTotal) +

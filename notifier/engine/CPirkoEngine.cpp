@@ -55,7 +55,9 @@ std::string WaveName(const std::string& strWaveTag) {
 
 // The state of one build between its steps.
 struct CPirkoEngine::SBuild {
+    std::time_t now = 0;
     int nNowHHMM = 0;
+    int nStamp = 0; // "Today" stamp still to be written, or 0
     std::time_t todayNoon = 0;
     std::tm tmTodayNoon{};
     std::int64_t nTodayDayNumber = 0;
@@ -124,6 +126,44 @@ void CPirkoEngine::OnInitialUpdate() {
     EndBuild();
 }
 
+bool CPirkoEngine::BuildFromFile(const std::string& strPath, EDamagedFile onDamaged) {
+    ResetBuild();
+    m_doc.DeleteContents();
+    StartBuild(true);
+    SBuild& b = *m_pBuild;
+    const SDate today = LocalDate(b.now);
+    int nUpdateErrors = 0;
+    const bool bRead =
+        CEventDocument::ReadEvents(strPath, m_messages, [&](std::unique_ptr<CEvent>& p, bool bPeriodic) {
+            // 3. Periodic dates, in memory only, each as it comes.
+            if (bPeriodic && !UpdateEventDate(*p, b.now, today, EUpdateVariant::Notifier, b.noons))
+                ++nUpdateErrors;
+            if (bPeriodic ? AddPeriodic(*p) : AddOneTime(*p))
+                (bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime).push_back(std::move(p));
+        });
+    if (bRead) {
+        m_doc.SetPathName(strPath);
+        // As after a whole load: the update's complaints come once the file has proved whole.
+        for (int i = 0; i < nUpdateErrors; ++i)
+            m_messages.MessageBox(MSG_UPDATE_ERROR, EMsgIcon::Exclamation, EMsgButtons::Ok);
+    } else {
+        // The events handed out before the damage showed are not part of the file as loaded: nothing is.
+        m_listShown.clear();
+        m_arrSoundQueue.clear();
+        b.arrPending.clear();
+        m_nToday = 0;
+        m_nAlarms = 0;
+        m_doc.DeleteContents();
+        if (onDamaged == EDamagedFile::Abandon) {
+            m_pBuild.reset();
+            return false;
+        }
+    }
+    WriteStamp();
+    EndBuild();
+    return bRead;
+}
+
 void CPirkoEngine::BeginBuild() {
     ResetBuild();
     StartBuild();
@@ -148,12 +188,13 @@ void CPirkoEngine::ResetBuild() {
     m_bInTray = false;
 }
 
-void CPirkoEngine::StartBuild() {
+void CPirkoEngine::StartBuild(bool bDeferStamp) {
     m_pBuild = std::make_unique<SBuild>();
     SBuild& b = *m_pBuild;
 
     // 4. One reading of the clock for the whole build.
     const std::time_t now = m_clock.Now();
+    b.now = now;
     const std::tm tmNow = LocalTime(now);
     b.nNowHHMM = HHMM(tmNow);
 
@@ -163,14 +204,21 @@ void CPirkoEngine::StartBuild() {
         if (m_profile.GetProfileInt(ZeltoKeys::kStartupTodayRead) == nKey)
             m_bSound = false;
         else if (m_bWriteSettings)
-            m_profile.WriteProfileInt(ZeltoKeys::kStartupToday, nKey);
+            b.nStamp = nKey;
     }
+    if (!bDeferStamp)
+        WriteStamp();
 
     // 6.
     b.todayNoon = NoonOfDay(tmNow);
     m_timeTodayNoon = b.todayNoon;
     b.tmTodayNoon = LocalTime(b.todayNoon);
     b.nTodayDayNumber = DayNumber(tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday);
+}
+
+void CPirkoEngine::WriteStamp() {
+    if (const int nKey = std::exchange(m_pBuild->nStamp, 0))
+        m_profile.WriteProfileInt(ZeltoKeys::kStartupToday, nKey);
 }
 
 bool CPirkoEngine::AddOneTime(CEvent& e) {

@@ -30,12 +30,21 @@ public:
     CPirkoEngine(const CPirkoEngine&) = delete;
     CPirkoEngine& operator=(const CPirkoEngine&) = delete;
 
-    // The build, run after every load of the document.
+    // The build over the document as it is (its lists already loaded).
     void OnInitialUpdate();
-    // The same build for a list read event by event (zeltoctl today), without the document's lists:
-    // BeginBuild; each event in file order through AddOneTime, then AddPeriodic (its date already moved
-    // as UpdatePeriodicDates would); EndBuild. An Add returns true when the build refers to the event,
-    // which must then live as long as the shown list.
+    // What a damaged or unreadable file leaves of a build read from the file.
+    enum class EDamagedFile {
+        BuildNothing, // the build runs to its end over no events (a reload)
+        Abandon,      // the build stops: no count sound, timers, shown entry or "Today" stamp (a start)
+    };
+    // The same build read straight from the events file, event by event: the document's lists are
+    // emptied, and then hold only the events the build refers to, so a large file never stands in memory
+    // whole. The date update's messages come once the file has proved whole. On a damaged file the
+    // reader's message is shown, both lists stay empty and the result is false.
+    bool BuildFromFile(const std::string& strPath, EDamagedFile onDamaged);
+    // The steps of a build fed by hand: BeginBuild; each event in file order through AddOneTime, then
+    // AddPeriodic (its date already moved as UpdatePeriodicDates would); EndBuild. An Add returns true
+    // when the build refers to the event, which must then live as long as the shown list.
     void BeginBuild();
     bool AddOneTime(CEvent& e);
     bool AddPeriodic(CEvent& e);
@@ -118,7 +127,9 @@ public:
 private:
     struct SBuild;
     void ResetBuild();
-    void StartBuild();
+    // bDeferStamp: the "Today" stamp waits for WriteStamp (a build read from a file that may prove damaged).
+    void StartBuild(bool bDeferStamp = false);
+    void WriteStamp();
     void AlarmStep(CEvent& e, int nNowHHMM, std::vector<CEvent*>& arrPending);
     void QueueStep(const CEvent& e);
     void PresentationStep();

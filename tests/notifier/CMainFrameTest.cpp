@@ -16,8 +16,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +259,58 @@ TEST_F(FrameTest, ReloadReadsTheFileAgainAndShowsTheHiddenWindowFromEntryOne) {
     EXPECT_EQ(Text("currentEdit"), "1");
     EXPECT_EQ(Text("totalEdit"), "1");
     EXPECT_EQ(m_tray.m_arrTips.back(), " Today: 1    Total: 1    Alarms/Tasks: 0  ");
+}
+
+TEST_F(FrameTest, StartReadsTheFileKeepingOnlyWhatItShows) {
+    Add(2026, 1, 1, 0, "shown");
+    Add(2030, 1, 1, 0, "years away");
+    const std::string strPath = m_strFolder + "Events.zlt";
+    ASSERT_TRUE(m_doc.OnSaveDocument(strPath, m_messages));
+    m_doc.DeleteContents();
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    ASSERT_TRUE(m_pFrame->InitialUpdateFromFile(strPath));
+    EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_EQ(Text("noteEdit"), "shown");
+    EXPECT_EQ(Text("totalEdit"), "1");
+    ASSERT_EQ(m_doc.m_arrOneTime.size(), 1u);
+    EXPECT_EQ(m_doc.m_arrOneTime[0]->m_strNote, "shown");
+    EXPECT_EQ(m_sounds.Paths(FakeSoundService::EKind::Async).size(), 1u); // the count sound
+}
+
+TEST_F(FrameTest, DamagedFileEndsTheStartUnseenAndSilentAndAReloadShowsNothing) {
+    Add(2026, 1, 1, 0, "shown");
+    const std::string strPath = m_strFolder + "Events.zlt";
+    ASSERT_TRUE(m_doc.OnSaveDocument(strPath, m_messages));
+    m_doc.DeleteContents();
+    const auto damage = [&] {
+        ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(fs::file_size(strPath) - 1)), 0);
+    };
+    const std::string strGood = [&] {
+        std::ifstream in(strPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    damage();
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    EXPECT_FALSE(m_pFrame->InitialUpdateFromFile(strPath));
+    EXPECT_FALSE(m_pFrame->isVisible());
+    EXPECT_TRUE(m_sounds.m_arrCalls.empty());
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Unexpected file format."});
+
+    std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strGood;
+    m_messages.m_arrMessages.clear();
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    ASSERT_TRUE(m_pFrame->InitialUpdateFromFile(strPath));
+    m_pFrame->showMinimized();
+    QTRY_VERIFY(!m_pFrame->isVisible());
+    damage();
+    m_pFrame->OnUpdateEvents();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Unexpected file format."});
+    EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_TRUE(m_doc.m_arrOneTime.empty());
+    EXPECT_EQ(Text("dateLineEdit"), "Nothing");
+    EXPECT_EQ(Text("totalEdit"), "0");
+    EXPECT_EQ(m_tray.m_arrTips.back(), " Today: 0    Total: 0    Alarms/Tasks: 0  ");
 }
 
 TEST_F(FrameTest, AnyTouchOfTheFormOrIconSilencesALoopingAlarm) {

@@ -1,11 +1,10 @@
-// The notifier's build fed event by event, keeping only the events it refers to (as zeltoctl today
-// reads a large file), gives the same lists, counts, alarms and sounds as the build over the whole
-// document, in zones with daylight saving and on the days of its changes.
+// The notifier's build read from the file event by event, keeping only the events it refers to (as
+// pirko's start and reload and zeltoctl today read a large file), gives the same lists, counts, alarms,
+// sounds and messages as the build over the whole document, in zones with daylight saving and on the days
+// of its changes.
 #include "CEventDocument.h"
-#include "CNoonCache.h"
 #include "CPirkoEngine.h"
 #include "CProfile.h"
-#include "DateEngine.h"
 #include "FakeMessageSink.h"
 #include "FakeNotifierWindow.h"
 #include "FakeShell.h"
@@ -14,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -92,9 +93,13 @@ protected:
         return Collect(engine, messages);
     }
 
-    SResult Streamed(std::time_t now) {
-        CEventDocument source;
-        source.LoadBytes(m_source.SaveBytes());
+    // The build read from the file, which keeps in its document only the events it refers to.
+    SResult FromFile(std::time_t now) {
+        const std::string strPath = m_strFolder + "Events.zlt";
+        {
+            FakeMessageSink saving;
+            EXPECT_TRUE(m_source.OnSaveDocument(strPath, saving));
+        }
         CEventDocument kept;
         const CFixedClock clock(now);
         FakeMessageSink messages;
@@ -102,20 +107,14 @@ protected:
         FakeShell shell;
         FakeNotifierWindow window;
         CPirkoEngine engine(kept, *m_profile, clock, messages, sounds, shell, window, m_strFolder);
-        engine.BeginBuild();
-        CNoonCache noons;
-        for (auto& p : source.m_arrOneTime)
-            if (engine.AddOneTime(*p))
-                kept.m_arrOneTime.push_back(std::move(p));
-        for (auto& p : source.m_arrPeriodic) {
-            if (!UpdateEventDate(*p, now, LocalDate(now), EUpdateVariant::Notifier, noons))
-                messages.MessageBox(MSG_UPDATE_ERROR);
-            if (engine.AddPeriodic(*p))
-                kept.m_arrPeriodic.push_back(std::move(p));
-        }
-        // Whatever was not kept is gone before the build ends.
-        source.DeleteContents();
-        engine.EndBuild();
+        EXPECT_TRUE(engine.BuildFromFile(strPath, CPirkoEngine::EDamagedFile::BuildNothing));
+        // Every event kept is shown or became an alarm; every shown entry lives in the document.
+        std::set<const CEvent*> setKept, setShown(engine.m_listShown.begin(), engine.m_listShown.end());
+        for (const EventList* pList : {&kept.m_arrOneTime, &kept.m_arrPeriodic})
+            for (const auto& p : *pList)
+                setKept.insert(p.get());
+        EXPECT_TRUE(std::includes(setKept.begin(), setKept.end(), setShown.begin(), setShown.end()));
+        EXPECT_LE(setKept.size(), setShown.size() + engine.m_arrAlarms.size());
         return Collect(engine, messages);
     }
 
@@ -148,7 +147,7 @@ TEST_F(StreamedBuild, GivesTheWholeBuildsResultsKeepingOnlyWhatItRefersTo) {
             EXPECT_GT(whole.nTotal, 0);
             EXPECT_GT(whole.nAlarms + static_cast<int>(whole.arrQueue.size()), 0);
             EXPECT_FALSE(whole.arrMessages.empty()); // the frequency outside 1..4
-            EXPECT_TRUE(Streamed(now) == whole);
+            EXPECT_TRUE(FromFile(now) == whole);
         }
     }
 }
