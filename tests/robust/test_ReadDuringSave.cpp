@@ -29,9 +29,13 @@ TEST(ReadDuringSave, EveryReloadGetsOneWholeVersion) {
     for (int i = 0; i < 2000 && (nOld < 20 || nNew < 20); ++i) {
         FakeMessageSink sink;
         CEventDocument doc;
-        // The notifier's reload: a new document, then the file opened again.
-        doc.OnNewDocument();
-        ASSERT_TRUE(doc.OnOpenDocument(EventsFilePath(folder.Path()), sink)) << "read " << i;
+        // The notifier's reload reads event by event (CPirkoEngine::BuildFromFile); here every event is kept.
+        ASSERT_TRUE(CEventDocument::ReadEvents(
+            EventsFilePath(folder.Path()), sink,
+            [&doc](std::unique_ptr<CEvent>& p, bool bPeriodic) {
+                (bPeriodic ? doc.m_arrPeriodic : doc.m_arrOneTime).push_back(std::move(p));
+            }))
+            << "read " << i;
         ASSERT_TRUE(sink.m_arrMessages.empty()) << sink.m_arrMessages.front().strText;
         const size_t nCount = doc.m_arrOneTime.size() + doc.m_arrPeriodic.size();
         ASSERT_TRUE(nCount == kEvents || nCount == kEvents + 7)
