@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -16,10 +17,21 @@ const QColor kSkin(246, 204, 164);
 const QColor kSkinShade(222, 168, 124);
 
 // Draws `draw` in a design box of designW by designH units, scaled uniformly and centred in `size`.
-QPixmap Render(QSize size, qreal dpr, qreal designW, qreal designH,
+// The form asks for the same picture more than once as it starts (its controls are made with the
+// built-in pictures, its initial update loads them again), and dialogs ask again: each picture is drawn
+// once per size and kept in the application's pixmap cache (shared, never changed in place).
+QPixmap Render(const char* pszName, QSize size, qreal dpr, qreal designW, qreal designH,
                const std::function<void(QPainter&)>& draw) {
     size = size.expandedTo(QSize(1, 1));
-    QPixmap pm(size * dpr);
+    const QString strKey = QStringLiteral("zelto-builtin:%1:%2x%3@%4")
+                               .arg(QLatin1String(pszName))
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(dpr);
+    QPixmap pm;
+    if (QPixmapCache::find(strKey, &pm))
+        return pm;
+    pm = QPixmap(size * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -29,6 +41,8 @@ QPixmap Render(QSize size, qreal dpr, qreal designW, qreal designH,
     p.translate((size.width() - designW * s) / 2.0, (size.height() - designH * s) / 2.0);
     p.scale(s, s);
     draw(p);
+    p.end();
+    QPixmapCache::insert(strKey, pm);
     return pm;
 }
 
@@ -80,7 +94,7 @@ void DrawHandLeft(QPainter& p) {
 } // namespace
 
 QPixmap CBuiltinPictures::Molecule(QSize size, qreal dpr) {
-    return Render(size, dpr, 100, 100, [](QPainter& p) {
+    return Render("molecule", size, dpr, 100, 100, [](QPainter& p) {
         const QPointF centre(50, 52);
         const QPointF atoms[] = {{20, 24}, {82, 24}, {80, 82}, {22, 80}};
         const QColor colors[] = {QColor(220, 50, 50), QColor(60, 110, 230), QColor(60, 180, 90),
@@ -99,11 +113,11 @@ QPixmap CBuiltinPictures::Molecule(QSize size, qreal dpr) {
 }
 
 QPixmap CBuiltinPictures::HandLeft(QSize size, qreal dpr) {
-    return Render(size, dpr, 100, 44, DrawHandLeft);
+    return Render("handleft", size, dpr, 100, 44, DrawHandLeft);
 }
 
 QPixmap CBuiltinPictures::HandUp(QSize size, qreal dpr) {
-    return Render(size, dpr, 44, 100, [](QPainter& p) {
+    return Render("handup", size, dpr, 44, 100, [](QPainter& p) {
         // The left hand turned a quarter clockwise points up.
         p.translate(44, 0);
         p.rotate(90);
@@ -112,7 +126,7 @@ QPixmap CBuiltinPictures::HandUp(QSize size, qreal dpr) {
 }
 
 QPixmap CBuiltinPictures::Zumbit(int nSize, qreal dpr) {
-    return Render(QSize(nSize, nSize), dpr, 100, 100, [](QPainter& p) {
+    return Render("zumbit", QSize(nSize, nSize), dpr, 100, 100, [](QPainter& p) {
         const QColor dark(140, 90, 10);
         // Ringing waves on both sides.
         p.setPen(QPen(QColor(250, 140, 30), 4, Qt::SolidLine, Qt::RoundCap));
@@ -153,7 +167,7 @@ QPixmap CBuiltinPictures::Zumbit(int nSize, qreal dpr) {
 }
 
 QPixmap CBuiltinPictures::Grafful(int nSize, qreal dpr) {
-    return Render(QSize(nSize, nSize), dpr, 100, 100, [](QPainter& p) {
+    return Render("grafful", QSize(nSize, nSize), dpr, 100, 100, [](QPainter& p) {
         const QPen outline(QColor(60, 60, 70), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         // Page with a shadow.
         p.setPen(Qt::NoPen);
@@ -213,7 +227,7 @@ QPixmap CBuiltinPictures::Grafful(int nSize, qreal dpr) {
 }
 
 QPixmap CBuiltinPictures::SoundIcon(int nSize, qreal dpr) {
-    return Render(QSize(nSize, nSize), dpr, 100, 100, [](QPainter& p) {
+    return Render("sound", QSize(nSize, nSize), dpr, 100, 100, [](QPainter& p) {
         const QPen outline(QColor(40, 50, 70), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         // Speaker.
         QPainterPath speaker;

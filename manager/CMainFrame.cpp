@@ -238,8 +238,8 @@ void CMainFrame::UpdateCommandUi() {
     Action(ID_MONTH_DAY_FORM)->setChecked(m_pView->m_bMonthDayForm != 0);
 }
 
-void CMainFrame::InitialUpdateFrame() {
-    m_pView->OnInitialUpdate();
+void CMainFrame::InitialUpdateFrame(std::optional<int> nPreparedToday) {
+    m_pView->OnInitialUpdate(nPreparedToday);
     CFormSettings::Attach(*this); // sounds, pictures, settings dialogs and the context menu
     CFormDialogs::Attach(*this);  // search, calendar, custom periodicity and the time dialog
     UpdateCommandUi();

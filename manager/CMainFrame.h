@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <optional>
 
 class CZeltoView;
 class QAction;
@@ -50,8 +51,9 @@ public:
     CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent = nullptr);
     ~CMainFrame() override;
 
-    // The view's first update, then the frame shrunk to the form.
-    void InitialUpdateFrame();
+    // The view's first update (nPreparedToday: see CZeltoView::OnInitialUpdate), then the frame shrunk
+    // to the form.
+    void InitialUpdateFrame(std::optional<int> nPreparedToday = std::nullopt);
     // First showing: the saved placement ("Position"), else the window system's choice.
     void ActivateFrame();
 

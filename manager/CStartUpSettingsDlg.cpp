@@ -3,6 +3,7 @@
 #include "CBuiltinPictures.h"
 #include "CDataExchange.h"
 #include "CDialogUnits.h"
+#include "CDigitsValidator.h"
 #include "CProfile.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -49,7 +49,7 @@ CStartUpSettingsDlg::CStartUpSettingsDlg(IMessageSink& sink, QWidget* pParent)
     setProperty("templateId", 132);
     setFont(CDialogUnits::DialogFont());
     const CDialogUnits du;
-    auto* pDigits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+    auto* pDigits = new CDigitsValidator(this);
 
     // Automation. Its controls are children of the group box, so its radio buttons form one group.
     const QPoint ptAuto(7, 5);

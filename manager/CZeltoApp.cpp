@@ -7,6 +7,7 @@
 #include "CQtMessageSink.h"
 #include "CShell.h"
 #include "CSoundProxy.h"
+#include "CStartLoad.h"
 #include "CStartup.h"
 #include "CUpdateEventsBus.h"
 #include "IClock.h"
@@ -37,15 +38,22 @@ bool CZeltoApp::InitInstance() {
     m_pShell = std::make_unique<CShell>();
     m_pBus = std::make_unique<CUpdateEventsBus>();
 
-    if (!StartupLoad(m_strProgramFolder, m_doc, *m_pSink, EMsgIcon::Information))
-        return false;
+    // The events are loaded and made ready beside the building of the window, which leaves the document
+    // alone until the load's result is asked for.
+    CStartLoad load(m_strProgramFolder, m_doc, SListRules::Read(*m_pProfile), *m_pClock);
 
     const CZeltoServices services{m_strProgramFolder, strExeFolder, *m_pProfile, *m_pClock,
                                   *m_pSink,           *m_pSound,    *m_pShell,   *m_pBus};
     CFontWarmUp::Wait();
-    m_pMainWnd = std::make_unique<CMainFrame>(m_doc, services);
+    auto pFrame = std::make_unique<CMainFrame>(m_doc, services);
+    // The load's messages come as before the window existed: without a parent, and a failed load ends the
+    // program before any window is shown.
+    if (!load.LoadResult(*m_pSink))
+        return false;
+    m_pMainWnd = std::move(pFrame);
     m_pSink->SetParent(m_pMainWnd.get());
-    m_pMainWnd->InitialUpdateFrame();
+    const int nTodayCount = load.ListsResult(*m_pSink);
+    m_pMainWnd->InitialUpdateFrame(nTodayCount);
     m_pMainWnd->ActivateFrame();
     return true;
 }

@@ -3,7 +3,9 @@
 #include "CAnimationFrames.h"
 #include "CCustomPeriodCode.h"
 #include "CDataExchange.h"
+#include "CDigitsValidator.h"
 #include "CProfile.h"
+#include "CStartLoad.h"
 #include "CStatisticsDlg.h"
 #include "CUpDownCtrl.h"
 #include "DateCheck.h"
@@ -26,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -44,7 +45,7 @@ QLineEdit* MakeNumberEdit(QWidget* pParent, const char* pszName, int nId, int nC
     p->setObjectName(pszName);
     p->setProperty("controlId", nId);
     // Digits only, as the template's number style: a pasted or emptied field still reaches the check.
-    p->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), p));
+    p->setValidator(new CDigitsValidator(p));
     p->setAlignment(Qt::AlignRight);
     const int nWidth = p->fontMetrics().horizontalAdvance(QString(nChars + 1, QChar('0'))) + 12;
     p->setFixedWidth(nWidth);
@@ -108,6 +109,10 @@ CZeltoView::CZeltoView(CZeltoDoc& doc, const CZeltoServices& services, QWidget* 
 CZeltoView::~CZeltoView() {
     if (m_nTimerId != 0)
         killTimer(m_nTimerId);
+    // A form dropped before its first update (the start's load failed) was never used: the settings
+    // file stays as it was.
+    if (!m_bInitialUpdated)
+        return;
     m_svc.profile.WriteProfileInt(ZeltoKeys::kIconsXMolecule, m_nMoleculeX);
     m_svc.profile.WriteProfileInt(ZeltoKeys::kIconsYMolecule, m_nMoleculeY);
 }
@@ -333,16 +338,14 @@ bool CZeltoView::UpdateData(bool bSaveAndValidate) {
 
 // ---- Start-up ------------------------------------------------------------------------------------
 
-void CZeltoView::OnInitialUpdate() {
+void CZeltoView::OnInitialUpdate(std::optional<int> nPreparedToday) {
+    m_bInitialUpdated = true;
     UpdateData(false);
-    if (m_bAutoDelete)
-        PurgeOldEvents(m_doc.m_arrOneTime, m_nAutoDeleteDays, m_svc.clock);
-    if (m_bOrdering) {
-        OrderOneTime();
-        UpdateAndOrderPeriodic();
-    } else {
-        UpdatePeriodic();
-    }
+    if (nPreparedToday)
+        m_nTodayCount = *nPreparedToday;
+    else
+        m_nTodayCount =
+            PrepareLists(m_doc, {m_bAutoDelete, m_nAutoDeleteDays, m_bOrdering}, m_svc.clock, m_svc.sink);
     // Spinner ranges were given when the form was built (day 1..31, month 1..12, year 1997..2037).
     if (m_bMonthDayForm) {
         m_bMonthDayForm = 0;
@@ -350,7 +353,6 @@ void CZeltoView::OnInitialUpdate() {
     }
     m_nList = LIST_NONE;
     m_nPosition = 1;
-    m_nTodayCount = CountToday();
     if (m_nTimerId == 0)
         m_nTimerId = startTimer(250);
     m_nCustomPeriod = 0;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ public:
     ~CZeltoView() override;
 
     // Purges and orders the lists, brings periodic dates up to date, opens the form in add mode and
-    // starts the animation. Run again after another file was loaded as the document.
-    void OnInitialUpdate();
+    // starts the animation. Run again after another file was loaded as the document. nPreparedToday:
+    // the lists were made ready already (PrepareLists with this view's settings), with that count today.
+    void OnInitialUpdate(std::optional<int> nPreparedToday = std::nullopt);
 
     // Data exchange: true reads the controls into the members with the checks (false on the first failed
     // check, after its message); false writes the members into the controls.
@@ -185,6 +187,7 @@ private:
 
     CZeltoDoc& m_doc;
     CZeltoServices m_svc;
+    bool m_bInitialUpdated = false;
 
     QString m_strModeText;
     QString m_strTimeText;
