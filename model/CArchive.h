@@ -79,6 +79,8 @@ public:
     std::string ReadString();
     // The same into the caller's string, whose capacity is reused.
     void ReadString(std::string& strUtf8);
+    // A loading archive's reusable text buffer, for a caller that reads one text after another through it.
+    std::string& TextBuffer() { return m_strText; }
     // Reads an object tag and checks it introduces a new CEvent (a class tag, not a back reference or null).
     void ReadEventTag();
     // Bytes left to read (a streaming archive: as the file's size says).
@@ -108,6 +110,7 @@ private:
     size_t m_nPos = 0;
     int m_fd = -1;                    // streaming when >= 0
     std::string m_strIn;              // a streaming load's buffer
+    std::string m_strText;            // TextBuffer()
     std::uint64_t m_nFileSize = 0;    // a streaming load: the size its counts are checked against
     std::uint64_t m_nWindowStart = 0; // a streaming load: file offset of m_in[0]
     bool m_bWriteFailed = false;

@@ -78,8 +78,10 @@ void CEvent::Serialize(CArchive& ar) {
         m_nMonth = ar.ReadInt32();
         m_nDay = ar.ReadInt32();
         m_nAdvanceDays = ar.ReadInt32();
-        // One buffer for every stored note of this thread: loading a list allocates only the texts kept.
-        thread_local std::string strStored;
+        // One buffer for every stored note of this load: loading a list allocates only the texts kept. Not
+        // a thread_local: the first use of one takes the dynamic loader's lock, which a library loading on
+        // another thread (the notifier's sound module) holds until that whole load is done.
+        std::string& strStored = ar.TextBuffer();
         ar.ReadString(strStored);
         m_nFrequency = ar.ReadInt32();
         m_bNotify = ar.ReadInt32();
@@ -88,7 +90,7 @@ void CEvent::Serialize(CArchive& ar) {
         m_strNote = parts.strNote;
         m_strTimeTag = parts.strTimeTag;
         m_strWaveTag = parts.strWaveTag;
-        // A rare long note does not keep its buffer for the rest of the thread's life.
+        // A rare long note does not keep its buffer for the rest of the load.
         if (strStored.capacity() > 4096)
             std::string().swap(strStored);
         UnpackFrequency();

@@ -41,8 +41,11 @@ bool CPirkoApp::InitInstance() {
     m_strProgramFolder = FindProgramFolder(strExeDir);
     m_pProfile = std::make_unique<CProfile>(IniFilePath(m_strProgramFolder));
     m_pMessages = std::make_unique<CQtMessageSink>("Pirko");
+    // Its session bus connection starts Qt's D-Bus thread. A thread started while the sound module loads
+    // waits for the loader's lock until that whole load is done, so this comes before the preload.
+    m_pScreenSaver = std::make_unique<CScreenSaver>("Pirko");
     // Qt Multimedia is loaded with the first sound, not with the program. The count sound comes as soon
-    // as the events are read, so then the libraries load beside the reading and the first window.
+    // as the events are read, so then the libraries load while the main thread waits for the fonts.
     m_pSounds = std::make_unique<CSoundProxy>(
         ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"),
         CModuleLoader::Candidates(strExeDir, SoundModule::kFileName));
@@ -59,7 +62,6 @@ bool CPirkoApp::InitInstance() {
     for (const char* pszSize : {"16", "22", "24", "32", "48", "64"})
         arrTrayFiles << QString(":/pirko/tray-%1.png").arg(pszSize);
     m_pTray = std::make_unique<CTrayIcon>(PngIcon(arrTrayFiles));
-    m_pScreenSaver = std::make_unique<CScreenSaver>("Pirko");
 
     CFontWarmUp::Wait();
     m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_pProfile, m_clock, *m_pMessages,
