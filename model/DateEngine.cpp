@@ -3,6 +3,7 @@
 #include "CNoonCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <numeric>
@@ -230,35 +231,48 @@ void UpdatePeriodicDates(EventList& arrPeriodic, const IClock& clock, IMessageSi
 
 namespace {
 
-// Counts marked positions; the marked ones are the events of earlier dates.
+// Counts marked positions; the marked ones are the events of earlier dates. One bit per position, and a
+// Fenwick tree over the counts of its 64-bit words: about a sixteenth of the bytes of a tree over the
+// positions themselves, for the same logarithmic steps.
 class CPositionCount {
 public:
-    explicit CPositionCount(std::size_t n) : m_arrTree(n + 1, 0) {}
+    explicit CPositionCount(std::size_t n)
+        : m_arrBits((n + 63) / 64, 0), m_arrTree(m_arrBits.size() + 1, 0) {}
     void Mark(std::size_t nPos) {
-        for (std::size_t i = nPos + 1; i < m_arrTree.size(); i += i & (~i + 1))
+        m_arrBits[nPos / 64] |= std::uint64_t{1} << (nPos % 64);
+        for (std::size_t i = nPos / 64 + 1; i < m_arrTree.size(); i += i & (~i + 1))
             ++m_arrTree[i];
     }
     // Marked positions in [0, nEnd).
     std::size_t Before(std::size_t nEnd) const {
+        const std::size_t nWord = nEnd / 64;
         std::size_t n = 0;
-        for (std::size_t i = nEnd; i > 0; i -= i & (~i + 1))
+        for (std::size_t i = nWord; i > 0; i -= i & (~i + 1))
             n += m_arrTree[i];
+        if (nEnd % 64 != 0)
+            n += static_cast<std::size_t>(
+                std::popcount(m_arrBits[nWord] & ((std::uint64_t{1} << (nEnd % 64)) - 1)));
         return n;
     }
-    // The k-th (1-based) smallest marked position.
+    // The k-th (1-based) smallest marked position; k is at most the number marked.
     std::size_t Kth(std::size_t k) const {
-        std::size_t nPos = 0, nStep = 1;
+        std::size_t nWord = 0, nStep = 1;
         while (nStep * 2 < m_arrTree.size())
             nStep *= 2;
         for (; nStep > 0; nStep /= 2)
-            if (nPos + nStep < m_arrTree.size() && m_arrTree[nPos + nStep] < k) {
-                nPos += nStep;
-                k -= m_arrTree[nPos];
+            if (nWord + nStep < m_arrTree.size() && m_arrTree[nWord + nStep] < k) {
+                nWord += nStep;
+                k -= m_arrTree[nWord];
             }
-        return nPos; // 0-based: the tree's index nPos + 1
+        // The word holds it (0-based: the tree's index nWord + 1): drop its k - 1 lowest marks.
+        std::uint64_t nBits = m_arrBits[nWord];
+        for (; k > 1; --k)
+            nBits &= nBits - 1;
+        return nWord * 64 + static_cast<std::size_t>(std::countr_zero(nBits));
     }
 
 private:
+    std::vector<std::uint64_t> m_arrBits;
     std::vector<std::uint32_t> m_arrTree; // a list sorted has fewer than 2^32 events
 };
 
@@ -439,126 +453,148 @@ void OrderGroup(const std::vector<std::size_t>& arrGroup, std::size_t nBefore, c
 
 namespace {
 
-// A sort key: the date's code in the high half, the event's index in the low half, so that ordering the
-// keys orders by date and then by index.
-constexpr int kIndexBits = 32;
-constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
-constexpr std::uint64_t kPlaced = ~std::uint64_t{0};
-
-std::uint32_t DateCode(std::uint64_t nKey) {
-    return static_cast<std::uint32_t>(nKey >> kIndexBits);
+// Sort keys: the date's code in the high bits, the event's index in the low nIndexBits, so that ordering
+// the keys orders by date and then by index. Narrow keys (32 bits) serve a list whose dates span few
+// enough days for its length; the others take 64 bits.
+template <class TKey> std::size_t IndexOf(TKey nKey, unsigned nIndexBits) {
+    return static_cast<std::size_t>(nKey & ((TKey{1} << nIndexBits) - 1));
 }
 
-std::size_t IndexOf(std::uint64_t nKey) {
-    return static_cast<std::size_t>(nKey & kIndexMask);
+template <class TKey> TKey DateCodeOf(TKey nKey, unsigned nIndexBits) {
+    return nKey >> nIndexBits;
 }
 
-std::uint64_t MakeKey(std::uint32_t nCode, std::size_t nIndex) {
-    return (static_cast<std::uint64_t>(nCode) << kIndexBits) | nIndex;
-}
-
-// Year, month and day packed into 32 bits in their order: years within 2^22 either side of 0, months
-// 0..15 and days 0..31 (every real date); false for a date outside those.
-constexpr std::int64_t kYearBias = std::int64_t{1} << 22;
-bool PackDate(const CEvent& ev, std::uint32_t& nCode) {
-    const std::int64_t nYear = std::int64_t{ev.m_nYear} + kYearBias;
-    if (nYear < 0 || nYear >= 2 * kYearBias || ev.m_nMonth < 0 || ev.m_nMonth > 15 || ev.m_nDay < 0 ||
-        ev.m_nDay > 31)
-        return false;
-    nCode = static_cast<std::uint32_t>((nYear << 9) | (ev.m_nMonth << 5) | ev.m_nDay);
-    return true;
-}
+constexpr unsigned kWideIndexBits = 32;
 
 SDate DateOf(const CEvent& ev) {
     return {ev.m_nYear, ev.m_nMonth, ev.m_nDay};
 }
 
-// Fills arrKeys with the list's keys in (date, index) order; false when the list is already ordered by
-// date (arrKeys is then of no use). A list with a date that does not pack gets the rank of its date among
-// the list's distinct dates as its code, which orders the same.
-bool SortedKeys(const EventList& arr, std::vector<std::uint64_t>& arrKeys) {
+// A dense code in date order for a real month (1..12) and day (1..31); false for others.
+bool RealDateCode(const CEvent& ev, std::int64_t& nCode) {
+    if (ev.m_nMonth < 1 || ev.m_nMonth > 12 || ev.m_nDay < 1 || ev.m_nDay > 31)
+        return false;
+    nCode = (std::int64_t{ev.m_nYear} * 12 + (ev.m_nMonth - 1)) * 31 + (ev.m_nDay - 1);
+    return true;
+}
+
+// Year, month and day packed into 32 bits in their order: years within 2^22 either side of 0, months
+// 0..15 and days 0..31; false for a date outside those.
+constexpr std::int64_t kYearBias = std::int64_t{1} << 22;
+bool PackedDateCode(const CEvent& ev, std::uint64_t& nCode) {
+    const std::int64_t nYear = std::int64_t{ev.m_nYear} + kYearBias;
+    if (nYear < 0 || nYear >= 2 * kYearBias || ev.m_nMonth < 0 || ev.m_nMonth > 15 || ev.m_nDay < 0 ||
+        ev.m_nDay > 31)
+        return false;
+    nCode = static_cast<std::uint64_t>((nYear << 9) | (ev.m_nMonth << 5) | ev.m_nDay);
+    return true;
+}
+
+// Narrow keys in (date, index) order, when every date is real and the span of their codes and the
+// indexes fit 32 bits together; false otherwise. bOrdered tells a list already in date order.
+bool NarrowKeys(const EventList& arr, std::vector<std::uint32_t>& arrKeys, unsigned& nIndexBits,
+                bool& bOrdered) {
+    const std::size_t n = arr.size();
+    std::int64_t nMin = 0, nMax = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t nCode = 0;
+        if (!RealDateCode(*arr[i], nCode))
+            return false;
+        nMin = i == 0 ? nCode : std::min(nMin, nCode);
+        nMax = i == 0 ? nCode : std::max(nMax, nCode);
+    }
+    nIndexBits = static_cast<unsigned>(std::bit_width(n - 1));
+    if (nIndexBits >= 32 ||
+        static_cast<unsigned>(std::bit_width(static_cast<std::uint64_t>(nMax - nMin))) > 32 - nIndexBits)
+        return false;
+    arrKeys.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t nCode = 0;
+        RealDateCode(*arr[i], nCode);
+        arrKeys[i] = static_cast<std::uint32_t>((static_cast<std::uint64_t>(nCode - nMin) << nIndexBits) | i);
+    }
+    bOrdered = std::is_sorted(arrKeys.begin(), arrKeys.end());
+    if (!bOrdered)
+        std::sort(arrKeys.begin(), arrKeys.end());
+    return true;
+}
+
+// Wide keys in (date, index) order. A list with a date that does not pack gets the rank of its date among
+// the list's distinct dates as its code, which orders the same. bOrdered as above.
+void WideKeys(const EventList& arr, std::vector<std::uint64_t>& arrKeys, bool& bOrdered) {
     const std::size_t n = arr.size();
     arrKeys.resize(n);
     bool bPacked = true;
     for (std::size_t i = 0; i < n && bPacked; ++i) {
-        std::uint32_t nCode = 0;
-        bPacked = PackDate(*arr[i], nCode);
-        arrKeys[i] = MakeKey(nCode, i);
+        std::uint64_t nCode = 0;
+        bPacked = PackedDateCode(*arr[i], nCode);
+        arrKeys[i] = (nCode << kWideIndexBits) | i;
     }
     if (bPacked) {
-        if (std::is_sorted(arrKeys.begin(), arrKeys.end()))
-            return false;
-        std::sort(arrKeys.begin(), arrKeys.end());
-        return true;
+        bOrdered = std::is_sorted(arrKeys.begin(), arrKeys.end());
+        if (!bOrdered)
+            std::sort(arrKeys.begin(), arrKeys.end());
+        return;
     }
     const auto earlierDate = [](const std::unique_ptr<CEvent>& a, const std::unique_ptr<CEvent>& b) {
         return DateOf(*a) < DateOf(*b);
     };
-    if (std::is_sorted(arr.begin(), arr.end(), earlierDate))
-        return false;
+    bOrdered = std::is_sorted(arr.begin(), arr.end(), earlierDate);
+    if (bOrdered)
+        return;
     for (std::size_t i = 0; i < n; ++i)
         arrKeys[i] = i;
-    std::sort(arrKeys.begin(), arrKeys.end(), [&arr](std::uint64_t a, std::uint64_t b) {
-        const SDate da = DateOf(*arr[IndexOf(a)]), db = DateOf(*arr[IndexOf(b)]);
+    const auto eventAt = [&arr](std::uint64_t nKey) -> const CEvent& {
+        return *arr[IndexOf(nKey, kWideIndexBits)];
+    };
+    std::sort(arrKeys.begin(), arrKeys.end(), [&eventAt](std::uint64_t a, std::uint64_t b) {
+        const SDate da = DateOf(eventAt(a)), db = DateOf(eventAt(b));
         return da != db ? da < db : a < b;
     });
-    std::uint32_t nRank = 0;
+    std::uint64_t nRank = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && DateOf(*arr[IndexOf(arrKeys[i])]) != DateOf(*arr[IndexOf(arrKeys[i - 1])]))
+        if (i > 0 && DateOf(eventAt(arrKeys[i])) != DateOf(eventAt(arrKeys[i - 1])))
             ++nRank;
-        arrKeys[i] = MakeKey(nRank, IndexOf(arrKeys[i]));
+        arrKeys[i] = (nRank << kWideIndexBits) | IndexOf(arrKeys[i], kWideIndexBits);
     }
-    return true;
 }
 
-} // namespace
-
-void SortEventsByDate(EventList& arr) {
+// The procedure: at each place in turn, swap the event there with the last later event of a smaller date
+// and scan again; move on when none is smaller. Run literally that is quadratic or worse, so the order is
+// computed one group of equal dates at a time (a randomized test holds it to the procedure), from keys in
+// (date, index) order. A group's new order goes to the keys it was read from (the places it fills are
+// exactly those); then the events move along the cycles of that order in place.
+template <class TKey> void OrderByKeys(EventList& arr, std::vector<TKey>& arrKeys, unsigned nIndexBits) {
     const std::size_t n = arr.size();
-    if (n < 2)
-        return;
-    // One 64-bit key per event is the only array as long as the list (with the position counts): it is
-    // sorted, then overwritten group by group with the new order, then used up by moving the events along
-    // its cycles in place. A list is ordered at start with every event already loaded.
-    if (n > kIndexMask)
-        throw std::length_error("SortEventsByDate: list too long");
-    std::vector<std::uint64_t> arrKeys;
-    // An ordered list is left exactly as it is by the procedure: nothing to do.
-    if (!SortedKeys(arr, arrKeys))
-        return;
-
-    // The procedure: at each place in turn, swap the event there with the last later event of a smaller
-    // date and scan again; move on when none is smaller. Run literally that is quadratic or worse, so the
-    // order is computed one group of equal dates at a time (a randomized test holds it to the procedure).
-    // A group's new order goes to the keys it was read from: the places it fills are exactly those.
     CPositionCount earlier(n);
     std::vector<std::size_t> arrGroup, arrGroupOrder;
     for (std::size_t i = 0; i < n;) {
         const std::size_t nStart = i;
-        const std::uint32_t nCode = DateCode(arrKeys[i]);
+        const TKey nCode = DateCodeOf(arrKeys[i], nIndexBits);
         arrGroup.clear();
-        for (; i < n && DateCode(arrKeys[i]) == nCode; ++i)
-            arrGroup.push_back(IndexOf(arrKeys[i]));
+        for (; i < n && DateCodeOf(arrKeys[i], nIndexBits) == nCode; ++i)
+            arrGroup.push_back(IndexOf(arrKeys[i], nIndexBits));
         if (arrGroup.size() == 1) {
-            arrKeys[nStart] = arrGroup[0];
+            arrKeys[nStart] = static_cast<TKey>(arrGroup[0]);
         } else {
             arrGroupOrder.clear();
             OrderGroup(arrGroup, nStart, earlier, arrGroupOrder);
-            std::copy(arrGroupOrder.begin(), arrGroupOrder.end(), arrKeys.begin() + nStart);
+            for (std::size_t k = 0; k < arrGroupOrder.size(); ++k)
+                arrKeys[nStart + k] = static_cast<TKey>(arrGroupOrder[k]);
         }
         for (const std::size_t p : arrGroup)
             earlier.Mark(p);
     }
 
-    // arrKeys[j] now names the event that goes to place j. Each cycle of that permutation is walked once;
-    // a place is marked when it has its event.
+    // arrKeys[j] now is the index of the event that goes to place j; a place is marked when it has it.
+    constexpr TKey kPlaced = ~TKey{0};
     for (std::size_t i = 0; i < n; ++i) {
         if (arrKeys[i] == kPlaced)
             continue;
         std::unique_ptr<CEvent> pFirst = std::move(arr[i]);
         std::size_t j = i;
         for (;;) {
-            const std::size_t nFrom = IndexOf(arrKeys[j]);
+            const auto nFrom = static_cast<std::size_t>(arrKeys[j]);
             arrKeys[j] = kPlaced;
             if (nFrom == i) {
                 arr[j] = std::move(pFirst);
@@ -568,6 +604,34 @@ void SortEventsByDate(EventList& arr) {
             j = nFrom;
         }
     }
+}
+
+} // namespace
+
+void SortEventsByDate(EventList& arr) {
+    const std::size_t n = arr.size();
+    if (n < 2)
+        return;
+    // One key per event is the only array as long as the list (besides the position count's bits): it is
+    // sorted, overwritten with the new order and used up moving the events. A list is ordered at start,
+    // with every event loaded, so these bytes add to the program's peak.
+    if (n >= (std::uint64_t{1} << kWideIndexBits))
+        throw std::length_error("SortEventsByDate: list too long");
+    // An ordered list is left exactly as it is by the procedure: nothing to do.
+    bool bOrdered = false;
+    {
+        std::vector<std::uint32_t> arrKeys;
+        unsigned nIndexBits = 0;
+        if (NarrowKeys(arr, arrKeys, nIndexBits, bOrdered)) {
+            if (!bOrdered)
+                OrderByKeys(arr, arrKeys, nIndexBits);
+            return;
+        }
+    }
+    std::vector<std::uint64_t> arrKeys;
+    WideKeys(arr, arrKeys, bOrdered);
+    if (!bOrdered)
+        OrderByKeys(arr, arrKeys, kWideIndexBits);
 }
 
 void PurgeOldEvents(EventList& arrOneTime, int nDays, const IClock& clock) {

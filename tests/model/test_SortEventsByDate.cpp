@@ -56,6 +56,9 @@ TEST(SortEventsByDate, EqualDatesComeOutAsTheProcedurePutsThem) {
         {"2 May, 1 May (first), 1 May (second)", {{2000, 5, 2}, {2000, 5, 1}, {2000, 5, 1}}, {"2", "1", "0"}},
         {"year, then month, then day", {{2000, 5, 1}, {1999, 12, 31}, {2000, 1, 15}}, {"1", "2", "0"}},
         {"already ordered, ties kept", {{2000, 1, 1}, {2000, 1, 1}, {2000, 1, 2}}, {"0", "1", "2"}},
+        {"years a million apart",
+         {{2000, 5, 1}, {3000000, 1, 1}, {2000, 5, 1}, {1000000, 1, 1}, {2000, 5, 1}},
+         {"0", "4", "2", "3", "1"}},
         {"the extremes of 32 bits",
          {{2000, 5, 1}, {INT_MAX, 1, 1}, {INT_MIN, 1, 1}, {2000, 5, 1}, {2000, INT_MIN, 9}, {INT_MAX, 1, 1}},
          {"2", "4", "0", "3", "1", "5"}},
@@ -104,13 +107,16 @@ TEST(SortEventsByDate, SamePermutationAsTheProcedure) {
         default:
             break;
         }
-        // Days and months no calendar has (as a damaged or hand-made file may hold) are ordered by their
-        // values all the same.
-        if (nList % 4 == 3)
-            for (SDate& d : arrDates) {
+        // Dates years apart (too far for the list's length in 32 bits), and days and months no calendar
+        // has (as a damaged or hand-made file may hold), are ordered by their values all the same.
+        for (SDate& d : arrDates) {
+            if (nList % 4 == 1)
+                d.nYear = 2000 + (d.nYear - 2000) * (1 << 20);
+            if (nList % 4 == 3) {
                 d.nDay -= 3;
                 d.nMonth *= 9;
             }
+        }
         EventList arr = MakeList(arrDates);
         EventList arrRef = MakeList(arrDates);
         SortEventsByDate(arr);
