@@ -41,7 +41,7 @@ CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     connect(pExit, &QAction::triggered, this, &QWidget::close);
 
     m_pView = new CPirkoView(*this, m_ctx.doc, m_ctx.profile, m_ctx.clock, m_ctx.messages, m_ctx.sounds,
-                             m_ctx.shell, m_ctx.strProgramFolder);
+                             m_ctx.shell, m_ctx.strProgramFolder, std::move(m_ctx.pEngine));
     setCentralWidget(m_pView);
 
     m_pTrayMenu = new QMenu(this);
@@ -114,13 +114,9 @@ void CMainFrame::InitialUpdateFrame() {
     ActivateFrame();
 }
 
-bool CMainFrame::InitialUpdateFromFile(const std::string& strPath) {
-    bool bRead = false;
-    m_pView->RunExclusive(
-        [&] { bRead = m_pView->Engine().BuildFromFile(strPath, CPirkoEngine::EDamagedFile::Abandon); });
-    if (bRead)
-        ActivateFrame();
-    return bRead;
+void CMainFrame::FinishInitialUpdate() {
+    m_pView->RunExclusive([this] { m_pView->Engine().FinishFileBuild(); });
+    ActivateFrame();
 }
 
 void CMainFrame::FitToForm() {

@@ -3,8 +3,11 @@
 // "UpdateEvents" and the end of the program (closing count sound, placement, icon).
 #pragma once
 
+#include "CPirkoEngine.h"
+
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 
 class CEventDocument;
@@ -31,6 +34,9 @@ struct SPirkoContext {
     IScreenSaver& screenSaver;
     std::string strProgramFolder; // ends in '/': settings, events, "Sounds/"
     std::string strExeDir;        // ends in '/': where "zelto" lies beside "pirko"
+    // An engine whose first build began before the window (CPirkoEngine::ReadFile); the form makes its
+    // own when there is none.
+    std::unique_ptr<CPirkoEngine> pEngine = nullptr;
 };
 
 class CMainFrame : public QMainWindow {
@@ -55,10 +61,8 @@ public:
 
     // The build over the document as loaded, then the activation.
     void InitialUpdateFrame();
-    // The first build read straight from the events file at strPath (only the events it refers to are
-    // kept), then the activation. False when the file cannot be read or is damaged: its message has been
-    // shown and the window stays hidden and silent.
-    bool InitialUpdateFromFile(const std::string& strPath);
+    // The end of the first build its engine began before the window existed, then the activation.
+    void FinishInitialUpdate();
     // Shows the window at its saved place (minimized when so saved) and in the topmost band when set;
     // without a saved place it is shown where the window system puts it and not made topmost.
     void ActivateFrame();

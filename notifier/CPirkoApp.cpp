@@ -3,6 +3,7 @@
 #include "CFontWarmUp.h"
 #include "CMainFrame.h"
 #include "CModuleLoader.h"
+#include "CPirkoEngine.h"
 #include "CProfile.h"
 #include "CQtMessageSink.h"
 #include "CScreenSaver.h"
@@ -51,13 +52,20 @@ bool CPirkoApp::InitInstance() {
         CModuleLoader::Candidates(strExeDir, SoundModule::kFileName));
     if (m_pProfile->GetProfileInt(ZeltoKeys::kStartupSoundRead) != 0)
         m_pSounds->PreloadInBackground();
-    // The file is read by the first build, event by event, keeping only what it refers to.
     const std::optional<std::string> strEventsPath =
         StartupPrepare(m_strProgramFolder, *m_pMessages, EMsgIcon::Exclamation);
     if (!strEventsPath)
         return false;
 
     m_pShell = std::make_unique<CShell>();
+    // The first build reads the file now, event by event keeping only what it refers to, while the font
+    // thread still works; the window it ends in is made after that. A damaged file ends the start here,
+    // with its message, before any window shows or sound plays.
+    auto pEngine = std::make_unique<CPirkoEngine>(m_doc, *m_pProfile, m_clock, *m_pMessages, *m_pSounds,
+                                                  *m_pShell, m_noWindow, m_strProgramFolder);
+    if (!pEngine->ReadFile(*strEventsPath))
+        return false;
+
     QStringList arrTrayFiles;
     for (const char* pszSize : {"16", "22", "24", "32", "48", "64"})
         arrTrayFiles << QString(":/pirko/tray-%1.png").arg(pszSize);
@@ -66,7 +74,7 @@ bool CPirkoApp::InitInstance() {
     CFontWarmUp::Wait();
     m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_pProfile, m_clock, *m_pMessages,
                                                           *m_pSounds, *m_pShell, *m_pTray, *m_pScreenSaver,
-                                                          m_strProgramFolder, strExeDir});
+                                                          m_strProgramFolder, strExeDir, std::move(pEngine)});
     m_pMessages->SetParent(m_pFrame.get());
     CMainFrame* pFrame = m_pFrame.get();
     m_pTray->SetMenu(pFrame->TrayMenu());
@@ -81,6 +89,6 @@ bool CPirkoApp::InitInstance() {
         QObject::connect(m_pBus.get(), &CUpdateEventsBus::updateEvents, pFrame,
                          &CMainFrame::OnUpdateEventsNotice);
 
-    // A damaged file ends the program with its message, before any window shows or sound plays.
-    return pFrame->InitialUpdateFromFile(*strEventsPath);
+    pFrame->FinishInitialUpdate();
+    return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CEventDocument.h"
+#include "DryRunServices.h"
 #include "IClock.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ private:
     std::unique_ptr<CProfile> m_pProfile;
     CEventDocument m_doc;
     CSystemClock m_clock;
+    CNoWindow m_noWindow; // the engine's window until the form exists
     std::unique_ptr<CQtMessageSink> m_pMessages;
     std::unique_ptr<CSoundProxy> m_pSounds;
     std::unique_ptr<CShell> m_pShell;

@@ -25,12 +25,14 @@ QString ToQt(const std::string& str) {
 
 CPirkoView::CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile, const IClock& clock,
                        IMessageSink& messages, ISoundService& sounds, IShell& shell,
-                       const std::string& strProgramFolder)
+                       const std::string& strProgramFolder, std::unique_ptr<CPirkoEngine> pEngine)
     : QWidget(&frame), m_frame(frame), m_pDateEdit(new QLineEdit(this)), m_pCurrentEdit(new QLineEdit(this)),
       m_pTotalEdit(new QLineEdit(this)), m_pNoteEdit(new QPlainTextEdit(this)),
       m_pSpin(new CUpDownControl(this)),
-      m_pEngine(std::make_unique<CPirkoEngine>(doc, profile, clock, messages, sounds, shell, *this,
-                                               strProgramFolder)) {
+      m_pEngine(pEngine ? std::move(pEngine)
+                        : std::make_unique<CPirkoEngine>(doc, profile, clock, messages, sounds, shell, *this,
+                                                         strProgramFolder)) {
+    m_pEngine->SetWindow(*this);
     setObjectName("pirkoView");
     setProperty("controlId", 101);
     if (const char* pszTrace = std::getenv("ZELTO_TRACE"))

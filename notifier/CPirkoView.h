@@ -27,9 +27,11 @@ class QPlainTextEdit;
 class CPirkoView : public QWidget, public INotifierWindow {
     Q_OBJECT
 public:
+    // pEngine: an engine that began its first build before the window existed, which the form takes
+    // over; without one the form makes its own.
     CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile, const IClock& clock,
                IMessageSink& messages, ISoundService& sounds, IShell& shell,
-               const std::string& strProgramFolder);
+               const std::string& strProgramFolder, std::unique_ptr<CPirkoEngine> pEngine = nullptr);
     ~CPirkoView() override;
 
     CPirkoEngine& Engine() { return *m_pEngine; }

@@ -57,7 +57,9 @@ std::string WaveName(const std::string& strWaveTag) {
 struct CPirkoEngine::SBuild {
     std::time_t now = 0;
     int nNowHHMM = 0;
-    int nStamp = 0; // "Today" stamp still to be written, or 0
+    int nStamp = 0;           // "Today" stamp still to be written, or 0
+    int nUpdateErrors = 0;    // periodic events the date update could not move, as read
+    bool bWindowLate = false; // the reset left the window alone: it did not exist yet
     std::time_t todayNoon = 0;
     std::tm tmTodayNoon{};
     std::int64_t nTodayDayNumber = 0;
@@ -78,7 +80,7 @@ CPirkoEngine::CPirkoEngine(CEventDocument& doc, CProfile& profile, const IClock&
                            IMessageSink& messages, ISoundService& sounds, IShell& shell,
                            INotifierWindow& window, std::string strProgramFolder)
     : m_doc(doc), m_profile(profile), m_clock(clock), m_messages(messages), m_sounds(sounds), m_shell(shell),
-      m_window(window), m_strProgramFolder(std::move(strProgramFolder)) {
+      m_pWindow(&window), m_strProgramFolder(std::move(strProgramFolder)) {
     using namespace ZeltoKeys;
     // The notifier's own defaults, which differ from the manager's for "background" and "Periodic Notify".
     m_bAutomated = m_profile.GetProfileInt(kStartupAutomatedRead) != 0;
@@ -128,40 +130,66 @@ void CPirkoEngine::OnInitialUpdate() {
 
 bool CPirkoEngine::BuildFromFile(const std::string& strPath, EDamagedFile onDamaged) {
     ResetBuild();
+    const bool bRead = ReadIntoBuild(strPath);
+    if (!bRead && onDamaged == EDamagedFile::Abandon) {
+        m_pBuild.reset();
+        return false;
+    }
+    FinishFileBuild();
+    return bRead;
+}
+
+bool CPirkoEngine::ReadFile(const std::string& strPath) {
+    ResetBuild(false);
+    if (ReadIntoBuild(strPath)) {
+        m_pBuild->bWindowLate = true;
+        return true;
+    }
+    m_pBuild.reset();
+    return false;
+}
+
+void CPirkoEngine::SetWindow(INotifierWindow& window) {
+    m_pWindow = &window;
+}
+
+bool CPirkoEngine::ReadIntoBuild(const std::string& strPath) {
     m_doc.DeleteContents();
     StartBuild(true);
     SBuild& b = *m_pBuild;
     const SDate today = LocalDate(b.now);
-    int nUpdateErrors = 0;
     const bool bRead =
         CEventDocument::ReadEvents(strPath, m_messages, [&](std::unique_ptr<CEvent>& p, bool bPeriodic) {
             // 3. Periodic dates, in memory only, each as it comes.
             if (bPeriodic && !UpdateEventDate(*p, b.now, today, EUpdateVariant::Notifier, b.noons))
-                ++nUpdateErrors;
+                ++b.nUpdateErrors;
             if (bPeriodic ? AddPeriodic(*p) : AddOneTime(*p))
                 (bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime).push_back(std::move(p));
         });
     if (bRead) {
         m_doc.SetPathName(strPath);
-        // As after a whole load: the update's complaints come once the file has proved whole.
-        for (int i = 0; i < nUpdateErrors; ++i)
-            m_messages.MessageBox(MSG_UPDATE_ERROR, EMsgIcon::Exclamation, EMsgButtons::Ok);
-    } else {
-        // The events handed out before the damage showed are not part of the file as loaded: nothing is.
-        m_listShown.clear();
-        m_arrSoundQueue.clear();
-        b.arrPending.clear();
-        m_nToday = 0;
-        m_nAlarms = 0;
-        m_doc.DeleteContents();
-        if (onDamaged == EDamagedFile::Abandon) {
-            m_pBuild.reset();
-            return false;
-        }
+        return true;
     }
+    // The events handed out before the damage showed are not part of the file as loaded: nothing is.
+    m_listShown.clear();
+    m_arrSoundQueue.clear();
+    b.arrPending.clear();
+    b.nUpdateErrors = 0;
+    m_nToday = 0;
+    m_nAlarms = 0;
+    m_doc.DeleteContents();
+    return false;
+}
+
+void CPirkoEngine::FinishFileBuild() {
+    SBuild& b = *m_pBuild;
+    if (b.bWindowLate)
+        ResetForm();
+    // As after a whole load: the update's complaints come once the file has proved whole.
+    for (int i = 0; i < b.nUpdateErrors; ++i)
+        m_messages.MessageBox(MSG_UPDATE_ERROR, EMsgIcon::Exclamation, EMsgButtons::Ok);
     WriteStamp();
     EndBuild();
-    return bRead;
 }
 
 void CPirkoEngine::BeginBuild() {
@@ -169,23 +197,29 @@ void CPirkoEngine::BeginBuild() {
     StartBuild();
 }
 
-void CPirkoEngine::ResetBuild() {
-    // 1. The form first shows what the members hold ("Processing..." at the very first build).
-    m_window.UpdateData();
-    if (!m_bBuilt)
-        m_window.FitFrameToForm();
+void CPirkoEngine::ResetBuild(bool bWindow) {
+    if (bWindow)
+        ResetForm();
 
     // 2. Reset.
     m_arrAlarms.clear();
     m_arrSoundQueue.clear();
     m_listShown.clear();
     m_nToday = 0;
+    m_nAlarms = 0;
+    m_bInTray = false;
+}
+
+void CPirkoEngine::ResetForm() {
+    // 1. The form first shows what the members hold ("Processing..." at the very first build).
+    m_pWindow->UpdateData();
+    if (!m_bBuilt)
+        m_pWindow->FitFrameToForm();
+    // 2. Reset of what it shows.
     m_strDateLine = "Nothing";
     m_nCurrent = 0;
     m_strNoteLine = "Nothing for today";
     m_nTotal = 0;
-    m_nAlarms = 0;
-    m_bInTray = false;
 }
 
 void CPirkoEngine::StartBuild(bool bDeferStamp) {
@@ -337,16 +371,16 @@ void CPirkoEngine::EndBuild() {
 
     // 16.
     if (!m_bBuilt) {
-        m_window.SetTimer(CYCLE_TIMER, m_nTimerStep * 1000);
+        m_pWindow->SetTimer(CYCLE_TIMER, m_nTimerStep * 1000);
         m_nCycleTimer = CYCLE_TIMER;
     }
 
     // 17.
-    m_window.FocusSpin();
+    m_pWindow->FocusSpin();
 
     // 18.
     if (!m_arrSoundQueue.empty()) {
-        m_window.SetTimer(QUEUE_TIMER, 500);
+        m_pWindow->SetTimer(QUEUE_TIMER, 500);
         m_nQueueTimer = QUEUE_TIMER;
     }
 
@@ -370,14 +404,14 @@ void CPirkoEngine::QueueStep(const CEvent& e) {
 void CPirkoEngine::ShowEvent(int n) {
     if (n < 1 || n > m_nTotal) {
         m_nCurrent = 0;
-        m_window.UpdateData();
+        m_pWindow->UpdateData();
         return;
     }
     CEvent& e = *m_listShown[static_cast<std::size_t>(n - 1)];
     m_strNoteLine = FormatNoteLine(e);
     m_nCurrent = n;
     m_strDateLine = FormatDateLine(e);
-    m_window.UpdateData();
+    m_pWindow->UpdateData();
     if (e.m_strWaveTag.empty() || !m_bSound)
         return;
     const std::string strName = WaveName(e.m_strWaveTag.str());
@@ -403,7 +437,7 @@ void CPirkoEngine::OnTimer(unsigned nIdEvent) {
     // 2. Change of date: the reload rebuilds at once, so the steps below see the new lists.
     const std::tm tmNow = LocalTime(m_clock.Now());
     if (NoonOfDay(tmNow) != m_timeTodayNoon)
-        m_window.Reload();
+        m_pWindow->Reload();
 
     // 3. Periodic notification; a time scheduled past midnight waits for the date to change.
     if (m_bPeriodicNotify && m_bPeriodicActive && !m_bNextNotifyTomorrow &&
@@ -440,9 +474,9 @@ void CPirkoEngine::PresentationStep() {
         }
         if (bEnd) {
             if (m_bAutoMinimize)
-                m_window.PostMinimize();
+                m_pWindow->PostMinimize();
             else
-                m_window.PostClose();
+                m_pWindow->PostClose();
             return;
         }
     }
@@ -451,7 +485,7 @@ void CPirkoEngine::PresentationStep() {
 }
 
 void CPirkoEngine::NotifyNow() {
-    m_window.RestoreAndForeground();
+    m_pWindow->RestoreAndForeground();
     m_bInTray = false;
     if (m_bSound)
         PlayCountSound(m_nTotal, false);
@@ -487,14 +521,14 @@ void CPirkoEngine::OnDeltaPos(int nDelta) {
 
 void CPirkoEngine::OnEditFocus() {
     StopLoopingAlarm();
-    m_window.FocusSpin();
+    m_pWindow->FocusSpin();
 }
 
 void CPirkoEngine::OnDestroy() {
     if (m_nCycleTimer != 0)
-        m_window.KillTimer(m_nCycleTimer);
+        m_pWindow->KillTimer(m_nCycleTimer);
     if (m_nQueueTimer != 0)
-        m_window.KillTimer(m_nQueueTimer);
+        m_pWindow->KillTimer(m_nQueueTimer);
     m_nCycleTimer = m_nQueueTimer = 0;
     m_listShown.clear(); // the document is emptied next
     m_arrAlarms.clear();
@@ -536,7 +570,7 @@ void CPirkoEngine::QueueTick() {
         m_arrSoundQueue.pop_front();
     // A sound that did not start stays at the head and is tried again at the next tick.
     if (m_arrSoundQueue.empty()) {
-        m_window.KillTimer(QUEUE_TIMER);
+        m_pWindow->KillTimer(QUEUE_TIMER);
         m_nQueueTimer = 0;
     }
 }
@@ -601,8 +635,8 @@ void CPirkoEngine::CheckAlarms() {
         if (std::atoi(m_arrAlarms[static_cast<std::size_t>(i)].c_str()) <= nNowHHMM) {
             FireAlarm(i);
             m_nAlarms -= 1;
-            if (m_window.HasTrayIcon())
-                m_window.UpdateTrayTip();
+            if (m_pWindow->HasTrayIcon())
+                m_pWindow->UpdateTrayTip();
             if (i < static_cast<int>(m_arrAlarms.size()))
                 m_arrAlarms.erase(m_arrAlarms.begin() + i);
             return; // one alarm per tick
@@ -628,7 +662,7 @@ void CPirkoEngine::FireAlarm(int i) {
         if (!m_bAlarmsOn)
             return;
         m_bInTray = false;
-        m_window.RestoreAndForeground();
+        m_pWindow->RestoreAndForeground();
     }
     if (!m_bAlarmsOn)
         return;

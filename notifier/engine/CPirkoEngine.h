@@ -42,6 +42,14 @@ public:
     // whole. The date update's messages come once the file has proved whole. On a damaged file the
     // reader's message is shown, both lists stay empty and the result is false.
     bool BuildFromFile(const std::string& strPath, EDamagedFile onDamaged);
+    // The same in two steps, for a start that reads the file before its window exists: ReadFile resets
+    // and reads without a word to the window (false on a damaged file, the build abandoned); after
+    // SetWindow, FinishFileBuild shows what the reset would have, the date update's messages, writes the
+    // "Today" stamp and ends the build.
+    bool ReadFile(const std::string& strPath);
+    void FinishFileBuild();
+    // The window the engine works with from now on.
+    void SetWindow(INotifierWindow& window);
     // The steps of a build fed by hand: BeginBuild; each event in file order through AddOneTime, then
     // AddPeriodic (its date already moved as UpdatePeriodicDates would); EndBuild. An Add returns true
     // when the build refers to the event, which must then live as long as the shown list.
@@ -126,7 +134,10 @@ public:
 
 private:
     struct SBuild;
-    void ResetBuild();
+    // bWindow false: the form and what it shows are left alone (there is no window yet) until ResetForm.
+    void ResetBuild(bool bWindow = true);
+    void ResetForm();
+    bool ReadIntoBuild(const std::string& strPath);
     // bDeferStamp: the "Today" stamp waits for WriteStamp (a build read from a file that may prove damaged).
     void StartBuild(bool bDeferStamp = false);
     void WriteStamp();
@@ -141,7 +152,7 @@ private:
     IMessageSink& m_messages;
     ISoundService& m_sounds;
     IShell& m_shell;
-    INotifierWindow& m_window;
+    INotifierWindow* m_pWindow; // never null
     std::string m_strProgramFolder;
     std::unique_ptr<SBuild> m_pBuild; // between StartBuild and EndBuild
 };

@@ -16,9 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <utility>
 
 #include <unistd.h>
@@ -27,11 +25,11 @@ namespace {
 
 class FrameTest : public EngineTest {
 protected:
-    void MakeFrame(std::time_t now) {
+    void MakeFrame(std::time_t now, std::unique_ptr<CPirkoEngine> pEngine = nullptr) {
         m_clock.Set(now);
-        m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_profile, m_clock, m_messages,
-                                                              m_sounds, m_shell, m_tray, m_screenSaver,
-                                                              m_strFolder, "/opt/zelto/bin/"});
+        m_pFrame = std::make_unique<CMainFrame>(
+            SPirkoContext{m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell, m_tray, m_screenSaver,
+                          m_strFolder, "/opt/zelto/bin/", std::move(pEngine)});
     }
     void TearDown() override {
         m_pFrame.reset();
@@ -261,49 +259,43 @@ TEST_F(FrameTest, ReloadReadsTheFileAgainAndShowsTheHiddenWindowFromEntryOne) {
     EXPECT_EQ(m_tray.m_arrTips.back(), " Today: 1    Total: 1    Alarms/Tasks: 0  ");
 }
 
-TEST_F(FrameTest, StartReadsTheFileKeepingOnlyWhatItShows) {
+TEST_F(FrameTest, StartReadsTheFileBeforeTheWindowAndEndsTheBuildInIt) {
     Add(2026, 1, 1, 0, "shown");
     Add(2030, 1, 1, 0, "years away");
     const std::string strPath = m_strFolder + "Events.zlt";
     ASSERT_TRUE(m_doc.OnSaveDocument(strPath, m_messages));
     m_doc.DeleteContents();
-    MakeFrame(LocalAt(2026, 1, 1, 10));
-    ASSERT_TRUE(m_pFrame->InitialUpdateFromFile(strPath));
+    m_clock.Set(LocalAt(2026, 1, 1, 10));
+    FakeNotifierWindow noWindow;
+    auto pEngine = std::make_unique<CPirkoEngine>(m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell,
+                                                  noWindow, m_strFolder);
+    ASSERT_TRUE(pEngine->ReadFile(strPath));
+    EXPECT_TRUE(m_sounds.m_arrCalls.empty()); // the count sound waits for the window
+
+    MakeFrame(LocalAt(2026, 1, 1, 10), std::move(pEngine));
+    EXPECT_EQ(Text("dateLineEdit"), "Processing...");
+    m_pFrame->FinishInitialUpdate();
+    EXPECT_TRUE(noWindow.m_arrCalls.empty());
     EXPECT_TRUE(m_pFrame->isVisible());
+    EXPECT_EQ(m_pFrame->minimumSize(), m_pFrame->maximumSize()); // fitted to the form
     EXPECT_EQ(Text("noteEdit"), "shown");
     EXPECT_EQ(Text("totalEdit"), "1");
     ASSERT_EQ(m_doc.m_arrOneTime.size(), 1u);
     EXPECT_EQ(m_doc.m_arrOneTime[0]->m_strNote, "shown");
-    EXPECT_EQ(m_sounds.Paths(FakeSoundService::EKind::Async).size(), 1u); // the count sound
+    EXPECT_EQ(m_sounds.Paths(FakeSoundService::EKind::Async).size(), 1u);
 }
 
-TEST_F(FrameTest, DamagedFileEndsTheStartUnseenAndSilentAndAReloadShowsNothing) {
+TEST_F(FrameTest, ReloadOfADamagedFileShowsNothing) {
     Add(2026, 1, 1, 0, "shown");
     const std::string strPath = m_strFolder + "Events.zlt";
     ASSERT_TRUE(m_doc.OnSaveDocument(strPath, m_messages));
-    m_doc.DeleteContents();
-    const auto damage = [&] {
-        ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(fs::file_size(strPath) - 1)), 0);
-    };
-    const std::string strGood = [&] {
-        std::ifstream in(strPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-
-    damage();
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    EXPECT_FALSE(m_pFrame->InitialUpdateFromFile(strPath));
-    EXPECT_FALSE(m_pFrame->isVisible());
-    EXPECT_TRUE(m_sounds.m_arrCalls.empty());
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Unexpected file format."});
-
-    std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strGood;
-    m_messages.m_arrMessages.clear();
-    MakeFrame(LocalAt(2026, 1, 1, 10));
-    ASSERT_TRUE(m_pFrame->InitialUpdateFromFile(strPath));
+    m_pFrame->InitialUpdateFrame();
+    EXPECT_EQ(Text("noteEdit"), "shown");
     m_pFrame->showMinimized();
     QTRY_VERIFY(!m_pFrame->isVisible());
-    damage();
+
+    ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(fs::file_size(strPath) - 1)), 0);
     m_pFrame->OnUpdateEvents();
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Unexpected file format."});
     EXPECT_TRUE(m_pFrame->isVisible());

@@ -43,7 +43,18 @@ protected:
 };
 
 TEST_F(FileBuildTest, KeepsOnlyWhatTheBuildRefersToAndComplainsAfterTheWholeFile) {
-    ASSERT_TRUE(m_engine->BuildFromFile(m_strPath, EDamagedFile::Abandon));
+    // As the start runs it: the file read before the window exists, the build ended in the window.
+    FakeNotifierWindow early;
+    m_engine->SetWindow(early);
+    ASSERT_TRUE(m_engine->ReadFile(m_strPath));
+    EXPECT_TRUE(m_messages.m_arrMessages.empty());
+    EXPECT_TRUE(m_sounds.m_arrCalls.empty());
+    EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 0);
+    m_engine->SetWindow(m_window);
+    m_engine->FinishFileBuild();
+    EXPECT_TRUE(early.m_arrCalls.empty());
+    EXPECT_EQ(early.m_nFocusSpin, 0);
+    EXPECT_EQ(m_window.Count("FitFrameToForm"), 1);
     EXPECT_EQ(Kept(), (std::vector<std::string>{"today", "in two days", "daily"}));
     EXPECT_EQ(ShownNotes(), (std::vector<std::string>{"today", "in two days", "daily"}));
     EXPECT_EQ(m_engine->m_nToday, 2);
@@ -64,12 +75,32 @@ TEST_F(FileBuildTest, KeepsOnlyWhatTheBuildRefersToAndComplainsAfterTheWholeFile
     EXPECT_EQ(m_window.Count("SetTimer 1"), 1);
 }
 
-class DamagedFileBuildTest : public FileBuildTest, public ::testing::WithParamInterface<EDamagedFile> {};
+// How each caller meets a damaged file: a reload builds over nothing, zeltoctl today gives up, the start
+// gives up before its window exists.
+struct SDamageCase {
+    const char* pszName;
+    bool (*fnBuild)(CPirkoEngine&, const std::string&);
+    bool bBuildsNothing;
+    bool bTouchesWindow;
+};
+
+const SDamageCase kDamageCases[] = {
+    {"Reload",
+     [](CPirkoEngine& e, const std::string& s) { return e.BuildFromFile(s, EDamagedFile::BuildNothing); },
+     true, true},
+    {"DryRun",
+     [](CPirkoEngine& e, const std::string& s) { return e.BuildFromFile(s, EDamagedFile::Abandon); }, false,
+     true},
+    {"Start", [](CPirkoEngine& e, const std::string& s) { return e.ReadFile(s); }, false, false},
+};
+
+class DamagedFileBuildTest : public FileBuildTest, public ::testing::WithParamInterface<SDamageCase> {};
 
 TEST_P(DamagedFileBuildTest, LeavesNothingOfWhatWasReadBeforeTheDamage) {
+    const SDamageCase& c = GetParam();
     // Cut short in the last event: every one-time event and the bad frequency have been read by then.
     ASSERT_EQ(::truncate(m_strPath.c_str(), static_cast<off_t>(fs::file_size(m_strPath) - 1)), 0);
-    EXPECT_FALSE(m_engine->BuildFromFile(m_strPath, GetParam()));
+    EXPECT_FALSE(c.fnBuild(*m_engine, m_strPath));
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Unexpected file format."});
     EXPECT_TRUE(Kept().empty());
     EXPECT_TRUE(m_engine->m_listShown.empty());
@@ -78,7 +109,8 @@ TEST_P(DamagedFileBuildTest, LeavesNothingOfWhatWasReadBeforeTheDamage) {
     EXPECT_EQ(m_engine->m_nToday, 0);
     EXPECT_EQ(m_engine->m_nAlarms, 0);
     EXPECT_EQ(m_engine->m_nTotal, 0);
-    if (GetParam() == EDamagedFile::BuildNothing) {
+    EXPECT_EQ(m_window.m_arrCalls.empty(), !c.bTouchesWindow);
+    if (c.bBuildsNothing) {
         // The build over nothing runs to its end: count sound, timer, stamp, "Nothing".
         EXPECT_EQ(m_sounds.Paths(EKind::Async), std::vector<std::string>{Sound("0.wav")});
         EXPECT_EQ(m_window.Count("SetTimer 1"), 1);
@@ -91,11 +123,7 @@ TEST_P(DamagedFileBuildTest, LeavesNothingOfWhatWasReadBeforeTheDamage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OnDamage, DamagedFileBuildTest,
-                         ::testing::Values(EDamagedFile::BuildNothing, EDamagedFile::Abandon),
-                         [](const auto& info) {
-                             return std::string(info.param == EDamagedFile::BuildNothing ? "Reload"
-                                                                                         : "Start");
-                         });
+INSTANTIATE_TEST_SUITE_P(Callers, DamagedFileBuildTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 } // namespace
