@@ -45,13 +45,9 @@ bool CPirkoApp::InitInstance() {
     // Its session bus connection starts Qt's D-Bus thread. A thread started while the sound module loads
     // waits for the loader's lock until that whole load is done, so this comes before the preload.
     m_pScreenSaver = std::make_unique<CScreenSaver>("Pirko");
-    // Qt Multimedia is loaded with the first sound, not with the program. The count sound comes as soon
-    // as the events are read, so then the libraries load while the main thread waits for the fonts.
     m_pSounds = std::make_unique<CSoundProxy>(
         ResolveInFolder(m_strProgramFolder + ZeltoFiles::kSoundsFolder, "Default.wav"),
         CModuleLoader::Candidates(strExeDir, SoundModule::kFileName));
-    if (m_pProfile->GetProfileInt(ZeltoKeys::kStartupSoundRead) != 0)
-        m_pSounds->PreloadInBackground();
     const std::optional<std::string> strEventsPath =
         StartupPrepare(m_strProgramFolder, *m_pMessages, EMsgIcon::Exclamation);
     if (!strEventsPath)
@@ -65,6 +61,11 @@ bool CPirkoApp::InitInstance() {
                                                   *m_pShell, m_noWindow, m_strProgramFolder);
     if (!pEngine->ReadFile(*strEventsPath))
         return false;
+    // Qt Multimedia is loaded with the first sound, not with the program. The count sound ends the first
+    // build, so the libraries load now: while the main thread waits for the fonts and makes the window.
+    // Begun before the reading, the load, the reading and the fonts would share two cores three ways.
+    if (m_pProfile->GetProfileInt(ZeltoKeys::kStartupSoundRead) != 0)
+        m_pSounds->PreloadInBackground();
 
     QStringList arrTrayFiles;
     for (const char* pszSize : {"16", "22", "24", "32", "48", "64"})
