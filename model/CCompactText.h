@@ -1,9 +1,13 @@
-// An owned text the size of one pointer: null when empty, else one heap block holding the length,
-// the bytes and a closing NUL. Events keep three texts each, and a list holds up to a few hundred
-// thousand events, so the 32 bytes of a std::string and its separate buffer would dominate memory.
+// An owned text of four bytes: 0 when empty, else the handle of one small-block pool block holding the
+// length and the bytes (a long text: its length and the address of its own heap block). No closing NUL:
+// the bytes are read as a view.
+// Events keep three texts each, and a list holds up to a few hundred thousand events, so the 32 bytes of
+// a std::string and its separate buffer would dominate memory. Texts that many events hold alike (their
+// tags) may share one block.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -13,18 +17,23 @@ public:
     CCompactText() noexcept = default;
     explicit CCompactText(std::string_view s);
     CCompactText(const CCompactText& other);
-    CCompactText(CCompactText&& other) noexcept : m_pBlock(other.m_pBlock) { other.m_pBlock = nullptr; }
+    CCompactText(CCompactText&& other) noexcept : m_nBlock(other.m_nBlock) { other.m_nBlock = 0; }
     // Takes any text (std::string, a literal, a view), also one that lies inside this text.
     CCompactText& operator=(std::string_view s);
     CCompactText& operator=(const CCompactText& other);
     CCompactText& operator=(CCompactText&& other) noexcept;
     ~CCompactText();
 
-    bool empty() const noexcept { return m_pBlock == nullptr; }
+    // Takes s as a text that many hold alike: every text taken this way with the same bytes shares one
+    // block while any of them holds it (a copy gets a block of its own). Texts of more than kMaxShared
+    // bytes, and any once too many different ones are shared, get a block of their own as by operator=.
+    void AssignShared(std::string_view s);
+    static constexpr std::size_t kMaxShared = 248;
+
+    bool empty() const noexcept { return m_nBlock == 0; }
     std::size_t size() const noexcept;
+    // The first of size() bytes; not NUL-terminated.
     const char* data() const noexcept;
-    // NUL-terminated; "" when empty.
-    const char* c_str() const noexcept { return data(); }
     // No bounds check, as std::string's.
     char operator[](std::size_t i) const noexcept { return data()[i]; }
     std::string_view view() const noexcept { return {data(), size()}; }
@@ -37,8 +46,10 @@ public:
     friend bool operator==(const CCompactText& a, std::string_view b) noexcept { return a.view() == b; }
 
 private:
-    // Block: a length byte below 0xFF, or 0xFF and four length bytes; then the bytes and a NUL.
-    char* m_pBlock = nullptr;
+    // Block: a length byte below 0xFE, then the bytes; or 0xFE, the length byte, two unused bytes, four
+    // bytes counting the texts that share it, then the bytes; or 0xFF, four length bytes and the address
+    // of a heap block with the bytes.
+    std::uint32_t m_nBlock = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const CCompactText& text);

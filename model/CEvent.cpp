@@ -85,11 +85,12 @@ void CEvent::Serialize(CArchive& ar) {
         ar.ReadString(strStored);
         m_nFrequency = ar.ReadInt32();
         m_bNotify = ar.ReadInt32();
-        // Each part goes straight into its own text: no whole-note copy is kept on the way.
+        // Each part goes straight into its own text: no whole-note copy is kept on the way. A list holds
+        // few different tags (the same times and sounds again and again), so equal tags share one block.
         const SNoteParts parts = SplitStored(strStored);
         m_strNote = parts.strNote;
-        m_strTimeTag = parts.strTimeTag;
-        m_strWaveTag = parts.strWaveTag;
+        m_strTimeTag.AssignShared(parts.strTimeTag);
+        m_strWaveTag.AssignShared(parts.strWaveTag);
         // A rare long note does not keep its buffer for the rest of the load.
         if (strStored.capacity() > 4096)
             std::string().swap(strStored);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <future>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,9 +33,18 @@ TEST(CCompactText, KeepsEveryByteAtLengthsAroundTheLongHeader) {
         EXPECT_EQ(text.empty(), s.empty());
         EXPECT_EQ(text.view(), s);
         EXPECT_EQ(text.str(), s);
-        EXPECT_EQ(text.c_str()[s.size()], '\0');
         EXPECT_EQ(std::memcmp(text.data(), s.data(), s.size()), 0);
     }
+}
+
+TEST(CCompactText, NeighbouringTextsKeepTheirBytes) {
+    // Every length up to past the long form, all alive at once: a block one byte short would let the next
+    // text overwrite this one's end.
+    std::vector<CCompactText> arr;
+    for (std::size_t n = 0; n < 300; ++n)
+        arr.emplace_back(std::string(n, static_cast<char>('a' + n % 26)));
+    for (std::size_t n = 0; n < arr.size(); ++n)
+        ASSERT_EQ(arr[n].view(), std::string(n, static_cast<char>('a' + n % 26))) << n;
 }
 
 TEST(CCompactText, CopiesAndMovesOwnTheirBytes) {
@@ -45,7 +57,7 @@ TEST(CCompactText, CopiesAndMovesOwnTheirBytes) {
     CCompactText c(std::move(b));
     EXPECT_EQ(c, "second");
     EXPECT_TRUE(b.empty()); // NOLINT(bugprone-use-after-move): a moved-from text is empty
-    EXPECT_STREQ(b.c_str(), "");
+    EXPECT_EQ(b.view(), "");
 
     const CCompactText& self = a;
     a = self;
@@ -76,6 +88,64 @@ TEST(CCompactText, TakesAPieceOfItself) {
             EXPECT_EQ(text, s.substr(c.nFirst, c.nCount));
         }
     }
+}
+
+TEST(CCompactText, EqualSharedTextsShareOneBlockWhileAnyHoldsIt) {
+    const std::string strTag = "[Time=07:30PM;010-x.wav]0";
+    CCompactText a, b, c;
+    a.AssignShared(strTag);
+    b.AssignShared(std::string(strTag)); // equal bytes from elsewhere
+    c.AssignShared("[Wave=bell.wav");
+    EXPECT_EQ(a.data(), b.data());
+    EXPECT_NE(a.data(), c.data());
+    const CCompactText copy(a);
+    EXPECT_NE(copy.data(), a.data()) << "a copy gets its own block";
+    EXPECT_EQ(copy, strTag);
+
+    // Each holder lets go on its own; the block stays while one holds it, and a new one is made after.
+    a.clear();
+    EXPECT_EQ(b, strTag);
+    b = "changed";
+    EXPECT_EQ(b, "changed");
+    CCompactText d;
+    d.AssignShared(strTag);
+    EXPECT_EQ(d, strTag);
+    d.AssignShared(d.view()); // its own bytes
+    EXPECT_EQ(d, strTag);
+    EXPECT_EQ(c, "[Wave=bell.wav");
+
+    // Empty, and too long to share: as operator= gives them.
+    CCompactText e, f;
+    e.AssignShared("");
+    EXPECT_TRUE(e.empty());
+    const std::string strLong(CCompactText::kMaxShared + 1, 't');
+    e.AssignShared(strLong);
+    f.AssignShared(strLong);
+    EXPECT_EQ(e, strLong);
+    EXPECT_NE(e.data(), f.data());
+}
+
+TEST(CCompactText, SharedTextsHoldAcrossThreads) {
+    // Two threads take and drop the same few texts: a lost count would free a block still held (its
+    // bytes then change under the other thread) or keep a stale one in the table.
+    const std::string arrTags[] = {"[Wave=a.wav", "[Wave=b.wav", "[Time=07:30PM;010-x.wav]0"};
+    const auto run = [&arrTags] {
+        std::vector<CCompactText> arr(64);
+        for (int i = 0; i < 20000; ++i) {
+            CCompactText& t = arr[static_cast<std::size_t>(i * 7) % arr.size()];
+            const std::string& s = arrTags[static_cast<std::size_t>(i) % std::size(arrTags)];
+            t.AssignShared(s);
+            if (t != s)
+                return false;
+        }
+        return std::all_of(arr.begin(), arr.end(), [&arrTags](const CCompactText& t) {
+            return t.empty() ||
+                   std::find(std::begin(arrTags), std::end(arrTags), t.view()) != std::end(arrTags);
+        });
+    };
+    auto other = std::async(std::launch::async, run);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(other.get());
 }
 
 TEST(CCompactText, ComparesAndPrintsByContent) {
