@@ -192,11 +192,6 @@ void CPirkoEngine::FinishFileBuild() {
     EndBuild();
 }
 
-void CPirkoEngine::BeginBuild() {
-    ResetBuild();
-    StartBuild();
-}
-
 void CPirkoEngine::ResetBuild(bool bWindow) {
     if (bWindow)
         ResetForm();

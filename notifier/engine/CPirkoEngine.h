@@ -35,7 +35,7 @@ public:
     // What a damaged or unreadable file leaves of a build read from the file.
     enum class EDamagedFile {
         BuildNothing, // the build runs to its end over no events (a reload)
-        Abandon,      // the build stops: no count sound, timers, shown entry or "Today" stamp (a start)
+        Abandon,      // the build stops: no count sound, timers, shown entry or "Today" stamp (a dry run)
     };
     // The same build read straight from the events file, event by event: the document's lists are
     // emptied, and then hold only the events the build refers to, so a large file never stands in memory
@@ -50,13 +50,6 @@ public:
     void FinishFileBuild();
     // The window the engine works with from now on.
     void SetWindow(INotifierWindow& window);
-    // The steps of a build fed by hand: BeginBuild; each event in file order through AddOneTime, then
-    // AddPeriodic (its date already moved as UpdatePeriodicDates would); EndBuild. An Add returns true
-    // when the build refers to the event, which must then live as long as the shown list.
-    void BeginBuild();
-    bool AddOneTime(CEvent& e);
-    bool AddPeriodic(CEvent& e);
-    void EndBuild();
     // Shows entry n (1-based) of the presentation list, or "Nothing" when it is out of range.
     void ShowEvent(int n);
     // Id 2 steps the sound queue; any other id is the presentation tick.
@@ -137,6 +130,12 @@ private:
     // bWindow false: the form and what it shows are left alone (there is no window yet) until ResetForm.
     void ResetBuild(bool bWindow = true);
     void ResetForm();
+    // Each event in file order through AddOneTime, then AddPeriodic (its date already moved as
+    // UpdatePeriodicDates would). An Add returns true when the build refers to the event, which must then
+    // live as long as the shown list.
+    bool AddOneTime(CEvent& e);
+    bool AddPeriodic(CEvent& e);
+    void EndBuild();
     bool ReadIntoBuild(const std::string& strPath);
     // bDeferStamp: the "Today" stamp waits for WriteStamp (a build read from a file that may prove damaged).
     void StartBuild(bool bDeferStamp = false);
