@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <latch>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -126,13 +127,16 @@ TEST(CCompactText, EqualSharedTextsShareOneBlockWhileAnyHoldsIt) {
 }
 
 TEST(CCompactText, SharedTextsHoldAcrossThreads) {
-    // Two threads take and drop the same few texts: a lost count would free a block still held (its
-    // bytes then change under the other thread) or keep a stale one in the table.
-    const std::string arrTags[] = {"[Wave=a.wav", "[Wave=b.wav", "[Time=07:30PM;010-x.wav]0"};
-    const auto run = [&arrTags] {
-        std::vector<CCompactText> arr(64);
-        for (int i = 0; i < 20000; ++i) {
-            CCompactText& t = arr[static_cast<std::size_t>(i * 7) % arr.size()];
+    // Two threads take and drop the same two texts, each slot switching between them: a count changed
+    // without the lock frees a block still held, which is then taken again for the other text (they are
+    // of one length) and changes under its holder. ThreadSanitizer reports such a change outright.
+    const std::string arrTags[] = {"[Wave=a.wav", "[Wave=b.wav"};
+    std::latch start(2); // both threads at work at once
+    const auto run = [&arrTags, &start] {
+        std::vector<CCompactText> arr(63); // odd: a slot takes the two texts in turn
+        start.arrive_and_wait();
+        for (int i = 0; i < 200000; ++i) {
+            CCompactText& t = arr[static_cast<std::size_t>(i) % arr.size()];
             const std::string& s = arrTags[static_cast<std::size_t>(i) % std::size(arrTags)];
             t.AssignShared(s);
             if (t != s)
