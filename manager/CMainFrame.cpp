@@ -2,6 +2,7 @@
 
 #include "CAboutDlg.h"
 #include "CAnimationFrames.h"
+#include "CFontWarmUp.h"
 #include "CFormDialogs.h"
 #include "CFormSettings.h"
 #include "CModuleLoader.h"
@@ -30,10 +31,14 @@ CMainFrame::CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* 
     // The title is the application's alone, never the document's name.
     setWindowTitle("Vessamo");
     setWindowIcon(CAnimationFrames::ProgramIcon());
-    m_pView = new CZeltoView(m_doc, m_svc, this);
-    setCentralWidget(m_pView);
+    // The commands, menus and toolbar measure no text: they are made while the start may still be reading
+    // the font configuration beside them. The form and the status bar wait for it.
     BuildMenus();
     BuildToolBar();
+    CFontWarmUp::Wait();
+    m_pView = new CZeltoView(m_doc, m_svc, this);
+    setCentralWidget(m_pView);
+    ConnectViewCommands();
     BuildStatusBar();
 
     connect(m_pView, &CZeltoView::modeTextChanged, this, &CMainFrame::SetModeText);
@@ -66,7 +71,6 @@ QAction* CMainFrame::Action(int nCommandId) const {
 }
 
 void CMainFrame::BuildMenus() {
-    CZeltoView* v = m_pView;
     QMenu* pFile = menuBar()->addMenu("&File");
     pFile->addAction(AddCommand(ID_FILE_NEW, "&New\tCtrl+N", "Enter a new Event\nNew"));
     pFile->addAction(AddCommand(ID_FILE_SAVE, "&Save\tCtrl+S", "Save Events\nSave"));
@@ -139,19 +143,11 @@ void CMainFrame::BuildMenus() {
     Action(ID_SMART_CALENDAR)->setCheckable(true);
     Action(ID_MONTH_DAY_FORM)->setCheckable(true);
 
-    connect(Action(ID_FILE_NEW), &QAction::triggered, v, &CZeltoView::OnNewEvent);
-    connect(Action(ID_FILE_SAVE), &QAction::triggered, v, &CZeltoView::OnFileSave);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
-    connect(Action(ID_EDIT_ACTIVE), &QAction::triggered, v, &CZeltoView::OnEditActive);
-    connect(Action(ID_DELETE_ACTIVE), &QAction::triggered, v, &CZeltoView::OnDeleteActive);
     connect(Action(ID_VIEW_TOOLBAR), &QAction::triggered, this,
             [this](bool b) { m_pToolBar->setVisible(b); });
     connect(Action(ID_VIEW_STATUS_BAR), &QAction::triggered, this,
             [this](bool b) { statusBar()->setVisible(b); });
-    connect(Action(ID_ZELTO_ME), &QAction::triggered, v, &CZeltoView::OnZeltoMe);
-    connect(Action(ID_STATISTICS), &QAction::triggered, v, &CZeltoView::OnStatistics);
-    connect(Action(ID_SMART_CALENDAR), &QAction::triggered, v, &CZeltoView::OnSmartCalendar);
-    connect(Action(ID_MONTH_DAY_FORM), &QAction::triggered, v, &CZeltoView::OnMonthDayForm);
     connect(Action(ID_HELP_TUTORIAL), &QAction::triggered, this, &CMainFrame::OnHelpTutorial);
     connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
     connect(pOpen, &QAction::triggered, this, &CMainFrame::OnFileOpen);
@@ -160,6 +156,18 @@ void CMainFrame::BuildMenus() {
     // The dialogs behind these commands are connected by their own code; until then they are off.
     for (int nId : {ID_EDIT_FIND, ID_CALENDAR, ID_SETTINGS, ID_STARTUP_SETTINGS})
         Action(nId)->setEnabled(false);
+}
+
+void CMainFrame::ConnectViewCommands() {
+    CZeltoView* v = m_pView;
+    connect(Action(ID_FILE_NEW), &QAction::triggered, v, &CZeltoView::OnNewEvent);
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, v, &CZeltoView::OnFileSave);
+    connect(Action(ID_EDIT_ACTIVE), &QAction::triggered, v, &CZeltoView::OnEditActive);
+    connect(Action(ID_DELETE_ACTIVE), &QAction::triggered, v, &CZeltoView::OnDeleteActive);
+    connect(Action(ID_ZELTO_ME), &QAction::triggered, v, &CZeltoView::OnZeltoMe);
+    connect(Action(ID_STATISTICS), &QAction::triggered, v, &CZeltoView::OnStatistics);
+    connect(Action(ID_SMART_CALENDAR), &QAction::triggered, v, &CZeltoView::OnSmartCalendar);
+    connect(Action(ID_MONTH_DAY_FORM), &QAction::triggered, v, &CZeltoView::OnMonthDayForm);
 }
 
 void CMainFrame::BuildToolBar() {

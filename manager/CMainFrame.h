@@ -87,6 +87,7 @@ private:
     QAction* AddCommand(int nId, const QString& strText, const QString& strPrompt,
                         const QKeySequence& keys = QKeySequence());
     void BuildMenus();
+    void ConnectViewCommands(); // the commands the form handles
     void BuildToolBar();
     void BuildStatusBar();
     bool AskToSave(); // "   Save changes?"; false when nothing was to be asked

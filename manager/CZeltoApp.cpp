@@ -1,6 +1,5 @@
 #include "CZeltoApp.h"
 
-#include "CFontWarmUp.h"
 #include "CMainFrame.h"
 #include "CModuleLoader.h"
 #include "CProfile.h"
@@ -44,8 +43,7 @@ bool CZeltoApp::InitInstance() {
 
     const CZeltoServices services{m_strProgramFolder, strExeFolder, *m_pProfile, *m_pClock,
                                   *m_pSink,           *m_pSound,    *m_pShell,   *m_pBus};
-    CFontWarmUp::Wait();
-    auto pFrame = std::make_unique<CMainFrame>(m_doc, services);
+    auto pFrame = std::make_unique<CMainFrame>(m_doc, services); // waits for the font warm-up itself
     // The load's messages come as before the window existed: without a parent, and a failed load ends the
     // program before any window is shown.
     if (!load.LoadResult(*m_pSink))
