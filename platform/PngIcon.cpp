@@ -1,9 +1,11 @@
 #include "PngIcon.h"
 
+#include <QFile>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -13,6 +15,12 @@ void ReadAsPng(QImageReader& reader, const QString& strFile) {
     reader.setFileName(strFile);
     reader.setFormat("png");
     reader.setAutoDetectImageFormat(false);
+}
+
+// The eight bytes every PNG file begins with: what the PNG reader itself checks before it reads.
+bool HasPngSignature(const QString& strFile) {
+    QFile file(strFile);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 }
 
 QIcon ReadNow(const QStringList& arrFiles) {
@@ -47,17 +55,12 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Icon().availableSizes(mode, state);
     }
-    // Windows ask this when they are given the icon: the files' signatures answer it, nothing is decoded.
+    // Windows ask this when they are given the icon: the files' signatures answer it, nothing is decoded
+    // and no image reader is made (the first one looks through every image plug-in on the system).
     bool isNull() override {
         if (m_icon)
             return m_icon->isNull();
-        for (const QString& strFile : m_arrFiles) {
-            QImageReader reader;
-            ReadAsPng(reader, strFile);
-            if (reader.canRead())
-                return false;
-        }
-        return true;
+        return std::none_of(m_arrFiles.begin(), m_arrFiles.end(), HasPngSignature);
     }
     QString key() const override { return QStringLiteral("zelto-png"); }
     QIconEngine* clone() const override { return new CPngIconEngine(*this); }

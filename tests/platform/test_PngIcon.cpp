@@ -33,4 +33,5 @@ TEST(PngIcon, EachReadablePictureIsOneSize) {
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
     EXPECT_EQ(icon.pixmap(48).toImage().pixelColor(10, 10), QColor(Qt::red));
     EXPECT_TRUE(PngIcon({strText, strMissing}).isNull());
+    EXPECT_FALSE(PngIcon({strMissing, strText, strSmall}).isNull());
 }
