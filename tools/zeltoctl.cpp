@@ -2,6 +2,7 @@
 #include "CmdAutostart.h"
 #include "CmdList.h"
 #include "CmdResave.h"
+#include "CmdSync.h"
 #include "CmdToday.h"
 
 #include <cstring>
@@ -22,6 +23,9 @@ constexpr SCommand kCommands[] = {
     {"resave", CmdResave, "resave FILE [OUT]    load FILE and save it again (to OUT when given)"},
     {"today", CmdToday, "today [--at \"YYYY-MM-DD HH:MM\"] [FILE]  the notifier's list for that moment"},
     {"autostart", CmdAutostart, "autostart on|off|status  start the notifier at login, or not"},
+    {"sync", CmdSync,
+     "sync [setup URL --user NAME [--password-command CMD] [--calendar NAME] | status]\n"
+     "                       synchronize with a CalDAV calendar (one pass without arguments)"},
 };
 
 int Usage() {
