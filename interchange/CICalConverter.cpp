@@ -299,6 +299,7 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
         start.is_date = 0;
         start.hour = tag.nHour24;
         start.minute = tag.nMinute;
+        start.second = 0;
     }
     icalcomponent_add_property(pEvent, icalproperty_new_dtstart(start));
     if (rule.bRepeats)
