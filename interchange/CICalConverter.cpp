@@ -122,7 +122,8 @@ std::optional<std::string> PctDecode(std::string_view s) {
 }
 
 icaltimetype MakeDate(const SDate& d) {
-    icaltimetype t = icaltime_null_date();
+    // Not icaltime_null_date(): its time fields are -1, which libical's iterator steps with.
+    icaltimetype t = icaltime_null_time();
     t.year = d.nYear;
     t.month = d.nMonth;
     t.day = d.nDay;
@@ -299,7 +300,6 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
         start.is_date = 0;
         start.hour = tag.nHour24;
         start.minute = tag.nMinute;
-        start.second = 0;
     }
     icalcomponent_add_property(pEvent, icalproperty_new_dtstart(start));
     if (rule.bRepeats)

@@ -47,14 +47,18 @@ CImportMerge::SOutcome CImportMerge::Merge(EventList& arrOneTime, EventList& arr
     for (SICalImported& in : arrImported) {
         if (!in.pEvent)
             continue;
+        const SDate first = NormalizeDate(in.pEvent->m_nYear, in.pEvent->m_nMonth, in.pEvent->m_nDay);
         BringUp(*in.pEvent, now);
+        std::string strSummary = in.pEvent->m_strNote.str();
+        strSummary = strSummary.substr(0, strSummary.find_first_of("\r\n"));
         if (!setKeys.insert(KeyOf(*in.pEvent)).second) {
-            std::string strSummary = in.pEvent->m_strNote.str();
-            strSummary = strSummary.substr(0, strSummary.find_first_of("\r\n"));
             outcome.arrDuplicates.push_back({in.strUid, strSummary, "already in the events file"});
             in.pEvent.reset();
             continue;
         }
+        if (NormalizeDate(in.pEvent->m_nYear, in.pEvent->m_nMonth, in.pEvent->m_nDay) < first)
+            outcome.arrEarlier.push_back(
+                {in.strUid, strSummary, "repeats from today, before its first date"});
         EventList& list = in.pEvent->m_nFrequency == FREQ_ONCE ? arrOneTime : arrPeriodic;
         outcome.arrAdded.push_back(in.pEvent.get());
         list.push_back(std::move(in.pEvent));

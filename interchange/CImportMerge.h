@@ -14,6 +14,9 @@ public:
     struct SOutcome {
         std::vector<const CEvent*> arrAdded; // owned by the lists, in import order
         std::vector<SICalRemark> arrDuplicates;
+        // Repeated events whose first date lay ahead: this system's repetitions have no first date, so
+        // they begin with their next occurrence from now.
+        std::vector<SICalRemark> arrEarlier;
     };
 
     // Takes the events out of arrImported (the pointers are left empty).

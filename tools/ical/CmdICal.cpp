@@ -223,7 +223,9 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
     std::vector<SICalRemark> arrSkipped = result.arrSkipped;
     arrSkipped.insert(arrSkipped.end(), outcome.arrDuplicates.begin(), outcome.arrDuplicates.end());
     PrintRemarks(os, "skipped", arrSkipped, options.bWithPast);
-    PrintRemarks(os, "converted", result.arrConverted, options.bWithPast);
+    std::vector<SICalRemark> arrConverted = result.arrConverted;
+    arrConverted.insert(arrConverted.end(), outcome.arrEarlier.begin(), outcome.arrEarlier.end());
+    PrintRemarks(os, "converted", arrConverted, options.bWithPast);
     if (bDryRun)
         os << "dry run: " << strPath << " not written\n";
     std::cout << os.str();
