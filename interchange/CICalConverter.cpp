@@ -122,7 +122,8 @@ std::optional<std::string> PctDecode(std::string_view s) {
 }
 
 icaltimetype MakeDate(const SDate& d) {
-    icaltimetype t = icaltime_null_date();
+    // Not icaltime_null_date(): its time fields are -1, which libical's iterator steps with.
+    icaltimetype t = icaltime_null_time();
     t.year = d.nYear;
     t.month = d.nMonth;
     t.day = d.nDay;
