@@ -18,7 +18,7 @@
 //   ONCE              no RRULE
 //   WEEKLY            FREQ=WEEKLY
 //   MONTHLY day d     FREQ=MONTHLY;BYMONTHDAY=d
-//   ANNUALY           FREQ=YEARLY; 29-31 February as FREQ=YEARLY;BYYEARDAY=60..62 (1 March in common years)
+//   ANNUALY           FREQ=YEARLY (29 February: from a leap year, listed in leap years only, as here)
 //   OTHER daily       FREQ=DAILY
 //   OTHER every n u   FREQ=DAILY|WEEKLY|MONTHLY|YEARLY;INTERVAL=n
 //   OTHER k-th w      FREQ=MONTHLY;BYDAY=kWD (k 1..4), -1WD (last)
@@ -211,14 +211,18 @@ std::string RuleOf(const CEvent& ev, SRule& out) {
         out.start = SDate{y, m, ev.m_nDay};
         break;
     }
-    case FREQ_ANNUALY:
+    case FREQ_ANNUALY: {
+        // Listed on its day and month only: 29 February in leap years, as RFC 5545's rule skips the
+        // others; a day its month never has (31 April) is never listed.
+        if (ev.m_nDay > DaysInMonth(2000, ev.m_nMonth))
+            return "its day never occurs in its month";
         out.rule.freq = ICAL_YEARLY_RECURRENCE;
-        if (ev.m_nMonth == 2 && ev.m_nDay > 28) {
-            // Day 29..31 of February stands for the day that many days on: the same day of the year in
-            // both kinds of year, which BYYEARDAY says.
-            out.rule.by_year_day[0] = static_cast<short>(31 + ev.m_nDay);
-        }
+        int y = ev.m_nYear;
+        while (ev.m_nDay > DaysInMonth(y, ev.m_nMonth))
+            ++y;
+        out.start = SDate{y, ev.m_nMonth, ev.m_nDay};
         break;
+    }
     case FREQ_OTHER: {
         const int nCode = ev.m_nCustomPeriod;
         const int nKind = nCode / 1000, n = (nCode / 10) % 100, u = nCode % 10;
@@ -500,7 +504,6 @@ private:
     }
 
     void Event(icalcomponent* pCal, icalcomponent* p) {
-        m_pCurrent = p;
         if (icalcomponent_get_first_property(p, ICAL_RECURRENCEID_PROPERTY)) {
             Skip(p, "changed single occurrence of a repeating event");
             return;
@@ -895,16 +898,13 @@ private:
             if (nDay || nWeekNo)
                 return pszNoFit;
             if (nYearDay) {
-                // Day 60..62 is 29..31 February as this system reads it (1..3 March in common years);
-                // days before 60 are one date in every year.
+                // Days before 60 are one date in every year; later ones move with 29 February.
                 if (nYearDay != 1 || nMonth || nMonthDay || n != 1)
                     return pszNoFit;
                 const int d = r.by_year_day[0];
-                if (d < 1 || d > 62)
+                if (d < 1 || d > 59)
                     return pszNoFit;
-                const SDate date =
-                    d >= 60 ? SDate{start.nYear, 2, d - 31} : DateOfDayNumber(DayNumber(start.nYear, 1, d));
-                out.push_back({date, FREQ_ANNUALY, 0});
+                out.push_back({DateOfDayNumber(DayNumber(start.nYear, 1, d)), FREQ_ANNUALY, 0});
                 return "";
             }
             std::vector<int> arrMonths;
@@ -928,8 +928,6 @@ private:
                     continue;
                 }
                 out.push_back({SDate{y, m, d}, FREQ_ANNUALY, 0});
-                if (m == 2 && d == 29)
-                    Converted(m_pCurrent, "29 February falls on 1 March in common years here");
             }
             return "";
         }
@@ -1016,7 +1014,6 @@ private:
     const SICalImportOptions& m_options;
     SICalImportResult& m_result;
     const SDate m_today;
-    icalcomponent* m_pCurrent = nullptr; // the VEVENT being converted
 };
 
 } // namespace

@@ -182,6 +182,7 @@ TEST(ICalRoundTrip, EventsWithoutAFormAreNamed) {
         {CEvent(2026, 1, 1, 0, "x", FREQ_OTHER, true, "", "", 2068),
          "repetition code 2068 has no iCalendar form"},
         {CEvent(2026, 13, 1, 0, "x", FREQ_ONCE, true, "", "", 0), "date out of range"},
+        {CEvent(2026, 4, 31, 0, "x", FREQ_ANNUALY, true, "", "", 0), "its day never occurs in its month"},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(CICalConverter::ExportReason(c.event), c.pszReason);
