@@ -124,7 +124,7 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
     const std::vector<CEvent> arrPeriodic = {
         kMother, kRent, Periodic(2026, 12, 24, FREQ_ANNUALY, "Anniversary"),
         Periodic(2026, 12, 10, FREQ_OTHER, "Every two weeks", 1000 + 10 * 2 + 2),
-        Periodic(2026, 12, 16, FREQ_OTHER, "Daily", 0)};
+        Periodic(2026, 12, 16, FREQ_OTHER, "Daily", 1)};
     WriteEvents(arrPeriodic);
     ASSERT_TRUE(Sync().bOk);
     std::vector<QByteArray> arrBefore;
@@ -193,7 +193,7 @@ TEST_F(SyncTest, TheManagersPurgeOfPastEventsDeletesNothingOnTheServer) {
 TEST_F(SyncTest, AServerStoppedMidSyncLosesAndDoublesNothingWhenTheNextSyncCompletes) {
     std::vector<CEvent> arr;
     for (int i = 0; i < 40; ++i)
-        arr.push_back(Once(2027, 1 + i % 12, 1 + i, ("Event " + std::to_string(i)).c_str()));
+        arr.push_back(Once(2027, 1 + i % 12, 1 + i % 28, ("Event " + std::to_string(i)).c_str()));
     WriteEvents(arr);
     ASSERT_EQ(PutFromElsewhere("phone-1.ics", kPhone), 201);
     arr.push_back(kPhone);
@@ -266,4 +266,27 @@ TEST_F(SyncTest, DiscoveryFindsTheCalendarFromTheServerAddressOrTakesItOutright)
     CDavClient wrong(CRadicale::kUser, "wrong");
     EXPECT_FALSE(CCalDavCollection::Discover(wrong, m_server.ServerUrl(), {}, found, strError));
     EXPECT_TRUE(strError.contains("refused the user name or password")) << strError.toStdString();
+}
+
+TEST_F(SyncTest, WhatHasNoFormOnTheOtherSideStaysWhereItIsAndIsReported) {
+    const CEvent kDamaged = Periodic(2027, 1, 5, 7, "Frequency from a damaged file");
+    WriteEvents({kDentist, kDamaged});
+    const std::string kTodo = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VTODO\r\n"
+                              "UID:todo-1@phone\r\nDTSTAMP:20261201T000000Z\r\nSUMMARY:Buy milk\r\n"
+                              "END:VTODO\r\nEND:VCALENDAR\r\n";
+    ASSERT_EQ(m_server.Put("todo-1.ics", kTodo), 201);
+
+    SSyncSummary sum = Sync();
+    ASSERT_TRUE(sum.bOk) << sum.strError;
+    EXPECT_EQ(sum.nUpNew, 1);
+    EXPECT_EQ(sum.nDownNew, 0);
+    EXPECT_EQ(sum.nSkipped, 2);
+    ASSERT_EQ(sum.arrNotes.size(), 2u);
+    EXPECT_EQ(LocalEvents(), Texts({kDentist, kDamaged}));
+    EXPECT_TRUE(m_server.Names().contains("todo-1.ics"));
+
+    sum = Sync(); // the task on the server is known now; the damaged event is said again
+    ASSERT_TRUE(sum.bOk) << sum.strError;
+    EXPECT_EQ(sum.nSkipped, 1);
+    EXPECT_TRUE(m_server.Get("todo-1.ics").contains("Buy milk"));
 }
