@@ -3,6 +3,7 @@
 #
 #   bin/zelto, bin/pirko, bin/zeltoctl
 #   lib/zelto/modules/libzelto_sound.so, libzelto_print.so   loaded at the first sound or print
+#   lib/zelto/zeltoctl-ical                   zeltoctl export and import (zeltoctl starts it)
 #   share/zelto/Sounds, share/zelto/Help      copied into a user's program folder at first start
 #   share/applications/zelto.desktop, pirko.desktop
 #   share/metainfo/org.zelto.vessamo.metainfo.xml
@@ -19,6 +20,8 @@ install(TARGETS zelto pirko zeltoctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
 # The sound and print modules, loaded by the programs at their first sound or print; the programs look
 # for them at ZELTO_MODULE_RELDIR from their own folder (platform/CMakeLists.txt).
 install(TARGETS zelto_sound zelto_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto/modules)
+# zeltoctl's export and import (libical, libdbus): zeltoctl finds it at ZELTO_HELPER_RELDIR (tools/).
+install(TARGETS zeltoctl-ical RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto)
 # A stripping install (the package) also drops the compiler's .comment notes, as Debian's tools do.
 if(CMAKE_STRIP)
   install(CODE "
@@ -27,6 +30,8 @@ if(CMAKE_STRIP)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${exe}\")
       endforeach()
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/zeltoctl-ical\")
       foreach(module libzelto_sound.so libzelto_print.so)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/modules/\${module}\")

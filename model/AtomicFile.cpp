@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "CFileStamp.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -35,7 +37,8 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::string& data) 
     return ReplaceFileAtomically(strPath, [&data](int fd) { return WriteAll(fd, data); });
 }
 
-bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(int fd)>& fnWrite) {
+bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(int fd)>& fnWrite,
+                           CFileStamp* pWritten) {
     std::string strTarget = strPath;
     if (char* pReal = ::realpath(strPath.c_str(), nullptr)) {
         strTarget = pReal;
@@ -56,6 +59,8 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(
     struct stat st {};
     const bool bKeepMode = ::stat(strTarget.c_str(), &st) == 0;
     bool bOk = (!bKeepMode || ::fchmod(fd, st.st_mode & 07777) == 0) && fnWrite(fd) && ::fsync(fd) == 0;
+    // The rename keeps inode, size and modification time: the written file's stamp is the target's.
+    const CFileStamp written = bOk ? CFileStamp::OfDescriptor(fd) : CFileStamp();
     bOk = (::close(fd) == 0) && bOk;
     if (bOk)
         bOk = ::rename(strTemp.c_str(), strTarget.c_str()) == 0;
@@ -69,5 +74,7 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (pWritten)
+        *pWritten = written;
     return true;
 }

@@ -9,7 +9,6 @@
 #include <climits>
 #include <strings.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 CEventsFileWatch::CEventsFileWatch(std::string strFolder, std::string strFileName, QObject* pParent)
@@ -43,17 +42,8 @@ bool CEventsFileWatch::Start() {
     return true;
 }
 
-CEventsFileWatch::SStamp CEventsFileWatch::StampNow() const {
-    SStamp s;
-    struct stat st {};
-    if (::stat(ResolveInFolder(m_strFolder, m_strFileName).c_str(), &st) != 0)
-        return s;
-    s.bExists = true;
-    s.nInode = st.st_ino;
-    s.nSize = static_cast<quint64>(st.st_size);
-    s.nMtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.nCtimeNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return s;
+CFileStamp CEventsFileWatch::StampNow() const {
+    return CFileStamp::OfPath(ResolveInFolder(m_strFolder, m_strFileName));
 }
 
 void CEventsFileWatch::NoteLoaded() {
@@ -64,7 +54,7 @@ void CEventsFileWatch::NoteLoaded() {
 bool CEventsFileWatch::NoticeNeedsReload() const {
     if (m_nLoadedAtMs < 0 || QDeadlineTimer::current().deadline() - m_nLoadedAtMs > kNoticeWindowMs)
         return true;
-    return !(StampNow() == m_loaded);
+    return StampNow() != m_loaded;
 }
 
 void CEventsFileWatch::OnReadable() {

@@ -4,6 +4,8 @@
 // file makes none.
 #pragma once
 
+#include "CFileStamp.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -38,13 +40,7 @@ signals:
     void changed();
 
 private:
-    struct SStamp {
-        bool bExists = false;
-        quint64 nInode = 0, nSize = 0;
-        qint64 nMtimeNs = 0, nCtimeNs = 0;
-        bool operator==(const SStamp&) const = default;
-    };
-    SStamp StampNow() const;
+    CFileStamp StampNow() const;
     void OnReadable();
     void OnSettled();
 
@@ -53,6 +49,6 @@ private:
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_pNotifier;
     QTimer m_settle;
-    SStamp m_loaded;
+    CFileStamp m_loaded;
     qint64 m_nLoadedAtMs = -1; // monotonic
 };

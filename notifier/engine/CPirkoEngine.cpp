@@ -392,7 +392,7 @@ void CPirkoEngine::EndBuild() {
         if (pBuild->bCatchUp && nFire >= m_nCatchUpFrom && nFire < m_nCatchUpTo)
             strEntry.insert(strEntry.find(';'), "!");
         m_arrAlarms.push_back(std::move(strEntry));
-        m_arrAlarmNotes.push_back(p->m_strNote.str());
+        m_arrAlarmNotes.push_back(std::string(p->m_strNote));
     }
     m_nAlarms = static_cast<int>(m_arrAlarms.size());
 
