@@ -89,7 +89,9 @@ start_desktop() {
   # A session bus of our own, on a socket in the private folder.
   local busConfig=--session
   if [ -n "${DESK_NO_ACTIVATION:-}" ]; then
-    printf '%s\n' '<busconfig><type>session</type><auth>EXTERNAL</auth><policy context="default">' \
+    # A <listen> is required; the address given below takes its place.
+    printf '%s\n' '<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>' \
+      '<policy context="default">' \
       '<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/>' \
       '</policy></busconfig>' >"$DESK_DIR/bus.conf"
     busConfig=--config-file=$DESK_DIR/bus.conf

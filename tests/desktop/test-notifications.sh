@@ -53,7 +53,7 @@ alarm_now() {
   date +%H:%M
 }
 early_in_minute() { [ "$(date +%S)" -lt 45 ]; }
-settings() { printf '[startup]\nautomated=0\nsound=0\n%b' "${1:-}" >"$home/Zelto.ini"; }
+settings() { printf '[startup]\ntimer_step=1\nsound=0\n%b' "${1:-}" >"$home/Zelto.ini"; }
 
 desk_log "== dunst, no tray"
 start_dunst
@@ -63,7 +63,7 @@ start_pirko "$home"
 wait_until 15 has_received '|Zelto Me: 2 today, 2 listed, 1 alarms/tasks|' ||
   fail "no day's list at start: $(cat "$DESK_DIR/received")"
 has_received 'Every day — Wake the dog' || fail "the list does not name its first entry"
-wait_until 15 has_received '|Alarm [0-9][0-9]:[0-9][0-9]|Wake the dog' || fail "no alarm notification"
+wait_until 15 has_received '|Alarm [0-9][0-9]:[0-9][0-9]|Wake the dog' || fail "no alarm notification: $(cat "$DESK_DIR/received")"
 wait_until 5 sound_playing || fail "the alarm does not sound"
 holds_for 2 sound_playing || fail "the repeating alarm stopped by itself"
 [ -n "${DESK_SHOTS:-}" ] && shot "$DESK_SHOTS/notification-alarm.png"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +45,19 @@ TEST(FileTrust, ALinkIsJudgedByItsTargetAndTheTargetsFolder) {
     ::chmod((folder / "shared").c_str(), 0700);
     EXPECT_EQ(WhyOthersCanChange(folder / "Events.zlt"), "");
     EXPECT_EQ(WhyOthersCanChange(folder / "missing.zlt"), "the file cannot be read");
+}
+
+TEST(FileTrust, AFileOrFolderOfAnotherUserIsNotTrusted) {
+    CTempFolder folder;
+    std::filesystem::create_directory(folder / "theirs");
+    WriteBytes(folder / "theirs/Events.zlt", "");
+    WriteBytes(folder / "Events.zlt", "");
+    // Only root can give a file away; elsewhere the case cannot be made.
+    if (::chown((folder / "Events.zlt").c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a file to another user here";
+    EXPECT_EQ(WhyOthersCanChange(folder / "Events.zlt"), "the file belongs to another user");
+    ASSERT_EQ(::chown((folder / "theirs").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(WhyOthersCanChange(folder / "theirs/Events.zlt"), "its folder belongs to another user");
 }
 
 } // namespace
