@@ -207,3 +207,37 @@ TEST(ICalRoundTrip, UidsFollowTheContent) {
 }
 
 } // namespace
+
+namespace {
+
+// The private fields hold only while the standard properties say what they said at the export: a change
+// made in another program wins, a property it merely adds does not count.
+TEST(ICalRoundTrip, AChangeElsewhereWinsOverThePrivateFields) {
+    const CEvent loud(2026, 5, 1, 0, "Loud", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]1", "[Wave=ding.wav",
+                      0);
+    const std::string strText = CICalConverter::ExportEvent(loud, "u", Moment(2026, 1, 1));
+    const auto replaced = [&](const std::string& strFrom, const std::string& strTo) {
+        std::string s = strText;
+        const std::size_t i = s.find(strFrom);
+        EXPECT_NE(i, std::string::npos) << strFrom;
+        return s.replace(i, strFrom.size(), strTo);
+    };
+    struct {
+        std::string strText;
+        CEvent expected;
+    } kCases[] = {
+        {replaced("SUMMARY:Loud\r\n", "SUMMARY:Loud\r\nLOCATION:Hall\r\nSEQUENCE:3\r\n"), loud},
+        {replaced("TRIGGER:-PT5M", "TRIGGER:-PT20M"),
+         CEvent(2026, 5, 1, 0, "Loud", FREQ_ONCE, true, "[Time=11:00AM;020-x.wav]0", "", 0)},
+        {replaced("DESCRIPTION:Loud\r\n", "DESCRIPTION:Loud\\nand clear\r\n"),
+         CEvent(2026, 5, 1, 0, "Loud\nand clear", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]0", "", 0)},
+    };
+    for (const auto& c : kCases) {
+        const SICalImportResult r = CICalConverter::Import(c.strText, Options());
+        ASSERT_TRUE(r.bOk) << r.strError;
+        ASSERT_EQ(r.arrEvents.size(), 1u);
+        EXPECT_EQ(*r.arrEvents[0].pEvent, c.expected);
+    }
+}
+
+} // namespace
