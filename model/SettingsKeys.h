@@ -96,6 +96,13 @@ inline constexpr SIntKey kPositionMinimized{"Position", "Minimized", 0};
 inline constexpr SStringKey kPositionStartUpPlace{"Position StartUp", "Place", ""};
 inline constexpr SIntKey kPositionStartUpMinimized{"Position StartUp", "Minimized", 0};
 
+// [Sync]: the CalDAV synchronization, absent until "zeltoctl sync setup" or the manager's dialog writes it.
+// The password never lies here: it is in the desktop's keyring, or PasswordCommand prints it.
+inline constexpr SStringKey kSyncCollection{"Sync", "Collection", ""}; // the calendar collection's URL
+inline constexpr SStringKey kSyncUser{"Sync", "User", ""};
+inline constexpr SStringKey kSyncPasswordCommand{"Sync", "PasswordCommand", ""}; // argv, run without a shell
+inline constexpr SIntKey kSyncAfterSave{"Sync", "AfterSave", 0};                 // the manager syncs after saves
+
 } // namespace ZeltoKeys
 
 // File names in the program folder.

@@ -12,6 +12,7 @@
 #include "CQtMessageSink.h"
 #include "CScreenSaver.h"
 #include "CShell.h"
+#include "CSingleInstance.h"
 #include "CSleepWatch.h"
 #include "CSoundProxy.h"
 #include "CStartup.h"
@@ -46,6 +47,14 @@ bool CPirkoApp::InitInstance() {
 
     const std::string strExeDir = ExecutableDir();
     m_strProgramFolder = FindProgramFolder(strExeDir);
+    // Two notifiers on one folder would play every sound and start every task twice: a second start
+    // hands over before it reads, plays or writes anything.
+    m_pInstance = std::make_unique<CSingleInstance>(m_strProgramFolder);
+    if (!m_pInstance->Acquire()) {
+        m_pInstance->HandOver();
+        m_bHandedOver = true;
+        return false;
+    }
     m_pProfile = std::make_unique<CProfile>(IniFilePath(m_strProgramFolder));
     m_pMessages = std::make_unique<CQtMessageSink>("Pirko");
     // Its session bus connection starts Qt's D-Bus thread. A thread started while the sound module loads
@@ -130,6 +139,12 @@ bool CPirkoApp::InitInstance() {
             m_pNotices->ShowDayList(pFrame->View().Engine());
     };
     QObject::connect(pFrame, &CMainFrame::reloaded, m_pNotices.get(), showList);
+
+    // A second start on this folder: come forward and present from entry 1, as after a reload.
+    QObject::connect(m_pInstance.get(), &CSingleInstance::handOver, pFrame, [pFrame] {
+        pFrame->OnUpdateEventsNotice();
+        pFrame->RestoreFromTray();
+    });
 
     pFrame->FinishInitialUpdate();
     showList();

@@ -18,6 +18,7 @@ class CQtMessageSink;
 class CSoundProxy;
 class CScreenSaver;
 class CShell;
+class CSingleInstance;
 class CSleepWatch;
 class CTrayIcon;
 class CUpdateEventsBus;
@@ -27,12 +28,17 @@ public:
     CPirkoApp();
     ~CPirkoApp();
 
-    // The start-up sequence; false when there is no events file to work with (the program then ends).
+    // The start-up sequence; false when the program ends at once: there is no events file to work with,
+    // or another notifier runs on the same program folder (HandedOver()).
     bool InitInstance();
+    // This start found a notifier running on its folder and asked it to come forward.
+    bool HandedOver() const { return m_bHandedOver; }
 
     std::string m_strProgramFolder; // ends in '/'
 
 private:
+    bool m_bHandedOver = false;
+    std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CProfile> m_pProfile;
     CEventDocument m_doc;
     CSystemClock m_clock;

@@ -242,10 +242,16 @@ void CPirkoEngine::StartBuild(bool bDeferStamp) {
     // 5. "Once a day": only ever switches sounds off.
     if (m_bSoundOnce) {
         const int nKey = (tmNow.tm_mon + 1) * 100 + tmNow.tm_mday;
-        if (m_profile.GetProfileInt(ZeltoKeys::kStartupTodayRead) == nKey)
+        if (m_profile.GetProfileInt(ZeltoKeys::kStartupTodayRead) == nKey) {
             m_bSound = false;
-        else if (m_bWriteSettings)
-            b.nStamp = nKey;
+        } else {
+            if (m_bWriteSettings)
+                b.nStamp = nKey;
+            // A rebuild is never the day's first start: the notifier has sounded already, on the day
+            // before when the date changed while it ran.
+            if (m_bBuilt)
+                m_bSound = false;
+        }
     }
     if (!bDeferStamp)
         WriteStamp();
@@ -583,10 +589,14 @@ void CPirkoEngine::PlayCountSound(int n, bool bWait) {
 bool CPirkoEngine::PlayEventSound(const std::string& strName, int nMode) {
     const std::string strPath = SoundPath(strName);
     switch (nMode) {
-    case 0:
-        // Interrupting also ends a looping alarm, which then no longer needs stopping.
-        m_bLooping = false;
-        return m_sounds.PlayAsync(strPath, false);
+    case 0: {
+        // Interrupting ends a looping alarm, which then no longer needs stopping; a file that does not
+        // play replaces nothing, and the loop must stay stoppable.
+        const bool bStarted = m_sounds.PlayAsync(strPath, false);
+        if (bStarted)
+            m_bLooping = false;
+        return bStarted;
+    }
     case 1:
         return m_sounds.PlayNoStop(strPath);
     default:

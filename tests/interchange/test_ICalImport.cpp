@@ -155,6 +155,18 @@ TEST_F(ICalImport, DamagedFilesAreRefusedWithTheirLine) {
         EXPECT_EQ(r.strError, c.pszError);
         EXPECT_TRUE(r.arrEvents.empty());
     }
+    // Lines longer than libical's buffer come in pieces; the lines still count right (a fuzzer's find:
+    // the first of them once gave line 0).
+    const std::string strLong(3000, 'v');
+    for (const auto& [strText, nLine] : std::vector<std::pair<std::string, int>>{
+             {"Dear " + strLong + "\r\nfriend\r\n", 1},
+             {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-LONG:" + strLong + "\r\nX-FOLDED:" + strLong + "\r\n " +
+                  strLong + "\r\nNO PROPERTY\r\nEND:VCALENDAR\r\n",
+              6}}) {
+        const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
+        EXPECT_FALSE(r.bOk);
+        EXPECT_EQ(r.nErrorLine, nLine) << r.strError;
+    }
     // Nothing at all, blank lines, an event outside a calendar, a NUL byte.
     using namespace std::string_view_literals;
     for (const std::string_view text : {""sv, "\r\n\r\n"sv, "BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n"sv,

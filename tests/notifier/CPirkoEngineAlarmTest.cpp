@@ -143,6 +143,24 @@ TEST_F(EngineTest, ContinuousAlarmLoopsUntilStopped) {
     EXPECT_EQ(m_sounds.m_arrCalls.size(), nCalls);
 }
 
+TEST_F(EngineTest, InterruptingSoundThatCannotPlayLeavesTheLoopStoppable) {
+    m_profile->WriteProfileInt("Default", "Patience", 0);
+    Add(2026, 1, 1, 0, "wake", FREQ_ONCE, "[Time=07:00AM;000-Wake.wav]1");
+    Add(2026, 1, 1, 0, "gone", FREQ_ONCE, "", "[Wave=Missing.wav");
+    CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 6, 59));
+    m_sounds.Unplayable(Sound("Missing.wav"));
+    m_clock.Set(LocalAt(2026, 1, 1, 7, 0));
+    engine.CheckAlarms();
+    ASSERT_TRUE(engine.m_bLooping);
+    engine.OnTimer(CPirkoEngine::CYCLE_TIMER); // shows entry 2, whose sound does not play
+    ASSERT_TRUE(m_sounds.IsPlaying());
+    EXPECT_EQ(m_sounds.m_arrCalls.back().strPath, Sound("Missing.wav"));
+    EXPECT_FALSE(m_sounds.m_arrCalls.back().bStarted);
+    engine.StopLoopingAlarm(); // the user's click
+    EXPECT_FALSE(m_sounds.IsPlaying());
+    EXPECT_EQ(m_sounds.m_arrCalls.back().kind, EKind::Stop);
+}
+
 TEST_F(EngineTest, TaskStartsItsProgramWithoutShowingTheWindow) {
     Add(2026, 1, 1, 0, "backup", FREQ_ONCE, "[Time=09:00AM;000-b.wav]Task=/opt/my tools/back up;now]0");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
