@@ -119,7 +119,10 @@ TEST_F(DesktopNotificationsTest, WithoutAServerNothingShowsAndNothingWaits) {
     notes.Close(5);
     EXPECT_LT(timer.elapsed(), 1000) << "the calls do not wait for an answer";
     QTest::qWait(500);
-    EXPECT_EQ(spyShown.count(), 0);
+    // The bus may start a notification server on demand (dunst's service file); only without one does
+    // nothing show.
+    if (!notes.IsServed())
+        EXPECT_EQ(spyShown.count(), 0);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ int CountLines(const std::string& strText, const std::string& strLine) {
     return n;
 }
 
-int Run(const std::vector<std::string>& arrArgv) {
+int RunToEnd(const std::vector<std::string>& arrArgv) {
     const pid_t pid = Spawn(arrArgv);
     int nStatus = 0;
     ::waitpid(pid, &nStatus, 0);
@@ -117,7 +117,8 @@ TEST(PirkoUpdateEventsTest, EveryChangeOfTheFileReachesTheNotifierOnce) {
         GTEST_SKIP() << "no session bus; the test run provides one with dbus-run-session";
     std::string strTemplate = (fs::temp_directory_path() / "pirko-watch.XXXXXX").string();
     const fs::path dir = ::mkdtemp(strTemplate.data());
-    std::ofstream(dir / "Zelto.ini") << "[Startup]\nAutomated=0\nSound=0\n";
+    // No desktop here: no notifications (a notification server started on demand would find no display).
+    std::ofstream(dir / "Zelto.ini") << "[Startup]\nAutomated=0\nSound=0\nNotifications=0\n";
     WriteDailyEvents(dir / "Events.zlt", {"first"});
     const fs::path trace = dir / "trace.txt";
     ::setenv("ZELTO_HOME", dir.c_str(), 1);
@@ -141,16 +142,16 @@ TEST(PirkoUpdateEventsTest, EveryChangeOfTheFileReachesTheNotifierOnce) {
         {"zeltoctl writing the file",
          [&] {
              WriteDailyEvents(dir / "other.zlt", {"zeltoctl", "wrote", "this"});
-             EXPECT_EQ(Run({std::string(ZELTO_BIN_DIR) + "/zeltoctl", "resave", (dir / "other.zlt").string(),
-                            (dir / "Events.zlt").string()}),
+             EXPECT_EQ(RunToEnd({std::string(ZELTO_BIN_DIR) + "/zeltoctl", "resave",
+                                 (dir / "other.zlt").string(), (dir / "Events.zlt").string()}),
                        0);
          },
          "show\t1\t3\t     Every day\tzeltoctl\n"},
         {"the manager's save and its notice",
          [&] {
              WriteDailyEvents(dir / "Events.zlt", {"saved"});
-             EXPECT_EQ(Run({"dbus-send", "--session", "--type=signal", "/org/zelto/Events",
-                            "org.zelto.Events.UpdateEvents"}),
+             EXPECT_EQ(RunToEnd({"dbus-send", "--session", "--type=signal", "/org/zelto/Events",
+                                 "org.zelto.Events.UpdateEvents"}),
                        0);
          },
          "show\t1\t1\t     Every day\tsaved\n"},
