@@ -290,3 +290,25 @@ TEST_F(SyncTest, WhatHasNoFormOnTheOtherSideStaysWhereItIsAndIsReported) {
     EXPECT_EQ(sum.nSkipped, 1);
     EXPECT_TRUE(m_server.Get("todo-1.ics").contains("Buy milk"));
 }
+
+// A certificate that the system does not trust (here: the test's own, self-signed) stops the pass before
+// anything is sent or written.
+class SyncTlsTest : public SyncTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_EQ(m_server.Start(true), "");
+    }
+};
+
+TEST_F(SyncTlsTest, AnUntrustedCertificateIsRefusedWithItsReason) {
+    WriteEvents({kDentist});
+    const std::string bytes = ReadBytes(EventsPath());
+    const SSyncSummary sum = Sync();
+    EXPECT_FALSE(sum.bOk);
+    EXPECT_NE(sum.strError.find("The certificate of 127.0.0.1 was refused"), std::string::npos)
+        << sum.strError;
+    EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+    EXPECT_FALSE(std::ifstream(StatePath()).good());
+    EXPECT_TRUE(m_server.Names().isEmpty());
+}
