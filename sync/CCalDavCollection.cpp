@@ -1,0 +1,244 @@
+#include "CCalDavCollection.h"
+
+#include "CMultistatus.h"
+
+namespace {
+
+const QByteArray kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+SDavRequest Propfind(const QUrl& url, const QByteArray& depth, const QByteArray& props) {
+    return {"PROPFIND",
+            url,
+            {{"Depth", depth}},
+            kXmlHead + "<D:propfind xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:prop>" +
+                props + "</D:prop></D:propfind>"};
+}
+
+QByteArray Escape(const QString& s) {
+    return s.toHtmlEscaped().toUtf8();
+}
+
+// Sends req, following redirects whose targets pass CheckUrl.
+SDavResponse SendFollowing(CDavClient& client, SDavRequest req, QString& strError) {
+    for (int i = 0; i <= CCalDavCollection::kMaxRedirects; ++i) {
+        SDavResponse r = client.Send(req);
+        if (r.nStatus < 300 || r.nStatus >= 400 || !r.location.isValid())
+            return r;
+        if (const QString why = CDavClient::CheckUrl(r.location); !why.isEmpty()) {
+            strError = "The server sent us on to another address: " + why;
+            return {};
+        }
+        req.url = r.location;
+    }
+    strError = "Too many redirects from " + req.url.host();
+    return {};
+}
+
+bool Multistatus(const SDavResponse& r, const QUrl& url, CMultistatus& ms, QString& strError) {
+    if (strError.isEmpty() && r.nStatus != 207)
+        strError = r.nStatus == 0 || r.nStatus >= 300 ? CDavClient::Describe(r, url)
+                                                      : QString("%1 is no WebDAV server").arg(url.host());
+    if (!strError.isEmpty())
+        return false;
+    if (!ms.Parse(r.body)) {
+        strError = QString("The server %1 sent an answer that cannot be read").arg(url.host());
+        return false;
+    }
+    return true;
+}
+
+bool TakesEvents(const SDavItem& item) {
+    return item.bCalendar && (item.arrComponents.isEmpty() || item.arrComponents.contains("VEVENT"));
+}
+
+} // namespace
+
+bool CCalDavCollection::Discover(CDavClient& client, const QUrl& start, const QString& strName, QUrl& found,
+                                 QString& strError) {
+    if (strError = CDavClient::CheckUrl(start); !strError.isEmpty())
+        return false;
+    const QByteArray kCollectionProps =
+        "<D:resourcetype/><D:displayname/><C:supported-calendar-component-set/><D:current-user-principal/>";
+    CMultistatus ms;
+    // The address may name the collection itself.
+    QUrl url = start;
+    SDavResponse r = SendFollowing(client, Propfind(url, "0", kCollectionProps), strError);
+    if (!strError.isEmpty())
+        return false;
+    if (r.nStatus == 0 || r.nStatus == 401 || r.nStatus >= 500) {
+        strError = CDavClient::Describe(r, url);
+        return false;
+    }
+    QString strPrincipal;
+    if (r.nStatus == 207 && ms.Parse(r.body) && !ms.m_arrItems.empty()) {
+        const SDavItem& item = ms.m_arrItems.front();
+        if (TakesEvents(item) && strName.isEmpty()) {
+            found = url;
+            return true;
+        }
+        strPrincipal = item.strPrincipal;
+    }
+    // Else the well-known entry point of the server.
+    if (strPrincipal.isEmpty()) {
+        url = start.resolved(QUrl("/.well-known/caldav"));
+        r = SendFollowing(client, Propfind(url, "0", "<D:current-user-principal/>"), strError);
+        if (!Multistatus(r, url, ms, strError))
+            return false;
+        if (!ms.m_arrItems.empty())
+            strPrincipal = ms.m_arrItems.front().strPrincipal;
+        if (strPrincipal.isEmpty()) {
+            strError = QString("%1 names no calendar account; give the calendar's own address")
+                           .arg(start.toString());
+            return false;
+        }
+    }
+    const QUrl principal = start.resolved(QUrl::fromEncoded(strPrincipal.toUtf8()));
+    r = SendFollowing(client, Propfind(principal, "0", "<C:calendar-home-set/>"), strError);
+    if (!Multistatus(r, principal, ms, strError))
+        return false;
+    if (ms.m_arrItems.empty() || ms.m_arrItems.front().strHome.isEmpty()) {
+        strError = QString("The account at %1 has no calendars").arg(principal.toString());
+        return false;
+    }
+    const QUrl home = principal.resolved(QUrl::fromEncoded(ms.m_arrItems.front().strHome.toUtf8()));
+    r = SendFollowing(client, Propfind(home, "1", kCollectionProps), strError);
+    if (!Multistatus(r, home, ms, strError))
+        return false;
+    QStringList arrNames;
+    for (const SDavItem& item : ms.m_arrItems) {
+        if (!TakesEvents(item))
+            continue;
+        const QUrl candidate = home.resolved(QUrl::fromEncoded(item.strHref.toUtf8()));
+        const QString strLast = candidate.path().section('/', -2, -2);
+        arrNames << (item.strDisplayName.isEmpty() ? strLast : item.strDisplayName);
+        if (strName.isEmpty() || strName == item.strDisplayName || strName == strLast) {
+            found = candidate;
+            return true;
+        }
+    }
+    strError = arrNames.isEmpty()
+                   ? QString("The account at %1 has no calendar for events").arg(home.toString())
+                   : QString("No calendar named \"%1\"; there are: %2").arg(strName, arrNames.join(", "));
+    return false;
+}
+
+bool CCalDavCollection::IsMember(const QString& strHref) const {
+    // The collection lists itself too; only its members are resources.
+    const QString strPath = Resolve(strHref).path();
+    return strPath != m_url.path() && !strPath.endsWith('/');
+}
+
+QString CCalDavCollection::HrefFor(const QString& strUid) const {
+    QString strPath = m_url.path(QUrl::FullyEncoded);
+    if (!strPath.endsWith('/'))
+        strPath += '/';
+    return strPath + QString::fromUtf8(QUrl::toPercentEncoding(strUid)) + ".ics";
+}
+
+bool CCalDavCollection::ListBySyncCollection(const QString& strToken, SDavListing& listing, int& nStatus,
+                                             QString& strError) {
+    const SDavRequest req{"REPORT",
+                          m_url,
+                          {{"Depth", "1"}},
+                          kXmlHead + "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>" + Escape(strToken) +
+                              "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/></D:prop>"
+                              "</D:sync-collection>"};
+    const SDavResponse r = m_client.Send(req);
+    nStatus = r.nStatus;
+    if (r.nStatus != 207) {
+        if (r.nStatus == 0 || r.nStatus == 401 || r.nStatus >= 500)
+            strError = CDavClient::Describe(r, m_url);
+        return false;
+    }
+    CMultistatus ms;
+    if (!Multistatus(r, m_url, ms, strError))
+        return false;
+    listing.bFull = strToken.isEmpty();
+    listing.strToken = ms.m_strSyncToken;
+    for (SDavItem& item : ms.m_arrItems) {
+        if (!IsMember(item.strHref))
+            continue;
+        if (item.nStatus == 404)
+            listing.arrRemoved.push_back(item.strHref);
+        else
+            listing.arrChanged.push_back({item.strHref, item.etag});
+    }
+    return true;
+}
+
+bool CCalDavCollection::ListByPropfind(SDavListing& listing, QString& strError) {
+    const QUrl url = m_url;
+    const SDavResponse r = m_client.Send(Propfind(url, "1", "<D:getetag/><D:resourcetype/>"));
+    CMultistatus ms;
+    if (!Multistatus(r, url, ms, strError))
+        return false;
+    listing.bFull = true;
+    for (SDavItem& item : ms.m_arrItems)
+        if (IsMember(item.strHref) && !item.bCollection && item.nStatus == 200)
+            listing.arrChanged.push_back({item.strHref, item.etag});
+    return true;
+}
+
+bool CCalDavCollection::List(const QString& strToken, SDavListing& listing, QString& strError) {
+    listing = SDavListing();
+    int nStatus = 0;
+    if (ListBySyncCollection(strToken, listing, nStatus, strError))
+        return true;
+    if (!strError.isEmpty())
+        return false;
+    // A token the server no longer knows (403/409 valid-sync-token): list everything afresh with it.
+    if (!strToken.isEmpty()) {
+        listing = SDavListing();
+        if (ListBySyncCollection({}, listing, nStatus, strError))
+            return true;
+        if (!strError.isEmpty())
+            return false;
+    }
+    listing = SDavListing();
+    return ListByPropfind(listing, strError);
+}
+
+bool CCalDavCollection::Fetch(const std::vector<QString>& arrHrefs, std::vector<SDavResource>& arrOut,
+                              QString& strError) {
+    std::vector<SDavRequest> arrReq;
+    for (size_t i = 0; i < arrHrefs.size(); i += kFetchBatch) {
+        QByteArray body = kXmlHead +
+                          "<C:calendar-multiget xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
+                          "<D:prop><D:getetag/><C:calendar-data/></D:prop>";
+        for (size_t j = i; j < std::min(arrHrefs.size(), i + kFetchBatch); ++j)
+            body += "<D:href>" + Escape(arrHrefs[j]) + "</D:href>";
+        body += "</C:calendar-multiget>";
+        arrReq.push_back({"REPORT", m_url, {{"Depth", "1"}}, body});
+    }
+    const std::vector<SDavResponse> arrResp = m_client.SendAll(arrReq);
+    for (const SDavResponse& r : arrResp) {
+        CMultistatus ms;
+        if (!Multistatus(r, m_url, ms, strError))
+            return false;
+        for (SDavItem& item : ms.m_arrItems)
+            arrOut.push_back({item.strHref, item.etag, item.calendarData, item.nStatus});
+    }
+    return true;
+}
+
+SDavRequest CCalDavCollection::PutRequest(const QString& strHref, const QByteArray& ics, bool bCreate,
+                                          const QByteArray& etag) const {
+    SDavRequest req{"PUT", Resolve(strHref), {{"Content-Type", "text/calendar; charset=utf-8"}}, ics};
+    if (bCreate)
+        req.headers.append(qMakePair(QByteArray("If-None-Match"), QByteArray("*")));
+    else if (!etag.isEmpty())
+        req.headers.append(qMakePair(QByteArray("If-Match"), etag));
+    return req;
+}
+
+SDavResponse CCalDavCollection::Put(const QString& strHref, const QByteArray& ics, bool bCreate,
+                                    const QByteArray& etag) {
+    return m_client.Send(PutRequest(strHref, ics, bCreate, etag));
+}
+
+SDavResponse CCalDavCollection::Delete(const QString& strHref, const QByteArray& etag) {
+    SDavRequest req{"DELETE", Resolve(strHref), {}, {}};
+    if (!etag.isEmpty())
+        req.headers.append(qMakePair(QByteArray("If-Match"), etag));
+    return m_client.Send(req);
+}

@@ -1,0 +1,120 @@
+// "zeltoctl sync" as a user runs it: set-up, a pass, the status, against a real Radicale.
+#include "SyncTestKit.h"
+
+#include "CProfile.h"
+#include "SettingsKeys.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+struct SRun {
+    int nExit = -1;
+    std::string strOut, strErr;
+};
+
+} // namespace
+
+class ZeltoctlSync : public SyncTest {
+protected:
+    SRun Zeltoctl(const QStringList& arrArgs) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELTO_HOME", m_folder.path());
+        p.setProcessEnvironment(env);
+        p.start(QString(ZELTO_BIN_DIR) + "/zeltoctl", arrArgs);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000))
+            p.kill();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+    std::string Ini() { return ReadBytes(m_folder.path().toStdString() + "/Zelto.ini"); }
+};
+
+TEST_F(ZeltoctlSync, SetUpThenSyncThenStatusAndTheFileStillLoadsAndResaves) {
+    WriteEvents({Once(2027, 1, 20, "Dentist"), Periodic(2026, 12, 21, FREQ_WEEKLY, "Call mother")});
+    ASSERT_EQ(
+        m_server.Put("phone-1.ics", m_converter.ToICalendar(Once(2027, 2, 3, "From the phone"), "p1@phone")),
+        201);
+
+    QTemporaryDir secrets;
+    const std::string strPasswordFile = secrets.path().toStdString() + "/calendar-password";
+    WriteBytes(strPasswordFile, "secret\n");
+    const QString strCommand = "cat \"" + QString::fromStdString(strPasswordFile) + "\"";
+    SRun r = Zeltoctl({"sync", "setup", m_server.ServerUrl().toString(), "--user", "alice",
+                       "--password-command", strCommand});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("Calendar: " + m_server.CalendarUrl().toStdString()), std::string::npos)
+        << r.strOut;
+    EXPECT_NE(Ini().find("PasswordCommand=" + strCommand.toStdString()), std::string::npos) << Ini();
+
+    r = Zeltoctl({"sync"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find(
+                  "To 127.0.0.1: 2 new, 0 changed, 0 deleted\nFrom 127.0.0.1: 1 new, 0 changed, 0 deleted\n"),
+              std::string::npos)
+        << r.strOut;
+    EXPECT_EQ(ServerEvents().size(), 3u);
+
+    r = Zeltoctl({"list"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("From the phone"), std::string::npos) << r.strOut;
+    const std::string strCopy = m_folder.path().toStdString() + "/resaved.zlt";
+    ASSERT_EQ(
+        Zeltoctl({"resave", QString::fromStdString(EventsPath()), QString::fromStdString(strCopy)}).nExit, 0);
+    EXPECT_EQ(ReadBytes(strCopy), ReadBytes(EventsPath()));
+
+    r = Zeltoctl({"sync", "status"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    // The password itself lies in no file of the program folder.
+    for (const QString& strName : QDir(m_folder.path()).entryList(QDir::Files))
+        EXPECT_EQ(ReadBytes((m_folder.path() + "/" + strName).toStdString()).find("secret"),
+                  std::string::npos)
+            << strName.toStdString();
+    EXPECT_NE(r.strOut.find("Events linked to the calendar: 3"), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("sent 2 new, 0 changed, 0 deleted; received 1 new"), std::string::npos)
+        << r.strOut;
+}
+
+TEST_F(ZeltoctlSync, RefusalsAreClearAndExitNonZero) {
+    WriteEvents({Once(2027, 1, 20, "Dentist")});
+    const std::string bytes = ReadBytes(EventsPath());
+    const struct {
+        QStringList arrArgs;
+        int nExit;
+        const char* pszMessage;
+    } arrCases[] = {
+        {{"sync"}, 2, "Synchronization is not set up"},
+        {{"sync", "setup", m_server.ServerUrl().toString(), "--user", "alice", "--password-command",
+          "printf wrong"},
+         1,
+         "refused the user name or password"},
+        {{"sync", "setup", "http://calendar.example.org/", "--user", "alice", "--password-command",
+          "printf secret"},
+         1,
+         "Refusing plain http:// to calendar.example.org"},
+        {{"sync", "setup", m_server.ServerUrl().toString(), "--user", "alice", "--password-command", "false"},
+         2,
+         "The password command \"false\" failed"},
+    };
+    for (const auto& c : arrCases) {
+        const SRun r = Zeltoctl(c.arrArgs);
+        EXPECT_EQ(r.nExit, c.nExit) << c.arrArgs.join(' ').toStdString();
+        EXPECT_NE(r.strErr.find(c.pszMessage), std::string::npos) << r.strErr;
+    }
+    // Set up right, then the password changes on the server's side.
+    ASSERT_EQ(Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice", "--password-command",
+                        "printf secret"})
+                  .nExit,
+              0);
+    CProfile(m_folder.path().toStdString() + "/Zelto.ini")
+        .WriteProfileString(ZeltoKeys::kSyncPasswordCommand, "printf old");
+    const SRun r = Zeltoctl({"sync"});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.strErr.find("refused the user name or password (HTTP 401)"), std::string::npos) << r.strErr;
+    EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+    EXPECT_TRUE(m_server.Names().isEmpty());
+    EXPECT_NE(Zeltoctl({"sync", "status"}).strOut.find("Last sync: "), std::string::npos);
+}
