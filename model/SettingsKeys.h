@@ -72,6 +72,9 @@ inline constexpr SIntKey kStartupTopmostRead{"startup", "topmost", 1};
 inline constexpr SIntKey kStartupTopmost{"Startup", "Topmost", 1}; // also the notifier's read at placement
 inline constexpr SIntKey kStartupTodayRead{"startup", "Today", 0}; // month * 100 + day, or 0
 inline constexpr SIntKey kStartupToday{"Startup", "Today", 0};
+// Desktop notifications of fired alarms (and of the day's list where there is no tray): 1 on, 0 off. A
+// file without the key gets 1.
+inline constexpr SIntKey kStartupNotifications{"Startup", "Notifications", 1};
 
 // [Icons]: the manager's pictures.
 inline constexpr SIntKey kIconsXMolecule{"Icons", "X_Molecule", 0}; // pixels

@@ -21,7 +21,17 @@
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
+
+namespace {
+
+// How long after the program shows, restores or hides its window a change of activation is taken as the
+// window manager's answer to that (it comes within a few hundred milliseconds on a loaded desktop).
+constexpr std::chrono::milliseconds kSelfActivationSpan{2000};
+
+} // namespace
 
 CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     : QMainWindow(pParent), m_ctx(std::move(context)), m_pView(nullptr), m_pTrayMenu(nullptr) {
@@ -63,6 +73,7 @@ CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -125,6 +136,7 @@ void CMainFrame::FitToForm() {
 }
 
 void CMainFrame::ActivateFrame() {
+    ExpectSelfActivation();
     if (!CWindowPlacement::Restore(*this, m_ctx.profile, ZeltoKeys::kSectionPositionStartUp)) {
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -157,6 +169,10 @@ void CMainFrame::OnUpdateEvents() {
     m_pView->Engine().m_listShown.clear();
     m_pView->Engine().m_nTotal = 0;
     m_ctx.doc.OnNewDocument();
+    // Tests across processes count the reloads.
+    if (const char* pszTrace = std::getenv("ZELTO_TRACE"))
+        std::ofstream(pszTrace, std::ios::app) << "reload\n";
+    emit reloading();
     // Read event by event, keeping only what the build refers to. A damaged file has been reported by the
     // reader and leaves both lists empty: the build then runs over nothing.
     m_pView->RunExclusive([this] {
@@ -164,9 +180,12 @@ void CMainFrame::OnUpdateEvents() {
                                         CPirkoEngine::EDamagedFile::BuildNothing);
     });
     ActivateFrame();
+    // Every reload presents all its cycles again, not only what the last presentation left of them.
+    m_pView->Engine().m_nCycle = 1;
     m_pView->Engine().m_bInBackground = true;
     if (m_bTrayIcon)
         UpdateTrayTip();
+    emit reloaded();
 }
 
 std::string CMainFrame::TrayTip() const {
@@ -183,6 +202,7 @@ void CMainFrame::UpdateTrayTip() {
 }
 
 void CMainFrame::RestoreFromTray() {
+    ExpectSelfActivation();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -217,6 +237,10 @@ void CMainFrame::OnTrayMenu() {
 }
 
 void CMainFrame::OnActivateApp(bool bActive) {
+    // Only the user's own activation counts: the one that follows the program's restore at an alarm
+    // would silence the alarm at once, and the one that follows a reload would keep the window presenting.
+    if (IsSelfActivation())
+        return;
     CPirkoEngine& e = m_pView->Engine();
     e.m_bInBackground = !bActive;
     e.StopLoopingAlarm();
@@ -234,19 +258,55 @@ void CMainFrame::changeEvent(QEvent* pEvent) {
         m_pView->Engine().m_bInTray = false; // brought back from the taskbar
 }
 
+void CMainFrame::ExpectSelfActivation() {
+    m_tSelfActivationEnd = std::chrono::steady_clock::now() + kSelfActivationSpan;
+}
+
+bool CMainFrame::IsSelfActivation() const {
+    return std::chrono::steady_clock::now() < m_tSelfActivationEnd;
+}
+
+bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::KeyPress:
+        if (pWatched->isWidgetType() && static_cast<QWidget*>(pWatched)->window() == this)
+            m_pView->Engine().StopLoopingAlarm();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);
+}
+
+void CMainFrame::HideToTray() {
+    ExpectSelfActivation();
+    EnterTray();
+    if (m_ctx.tray.IsAdded())
+        hide();
+    else
+        showMinimized();
+}
+
 void CMainFrame::OnMinimized() {
+    EnterTray();
+    // Without a notification area the window stays minimized on the taskbar, where it can be reached.
+    // A restore that comes first (a reload) wins over the hide.
+    if (m_ctx.tray.IsAdded())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                hide();
+        });
+}
+
+void CMainFrame::EnterTray() {
     if (!m_bTrayIcon) {
         if (!m_ctx.tray.Add(TrayTip()))
             m_ctx.messages.MessageBox("Problem creating taskbar icon!", EMsgIcon::Exclamation,
                                       EMsgButtons::Ok);
         m_bTrayIcon = true;
     }
-    // Without a notification area the window stays minimized on the taskbar, where it can be reached.
-    if (m_ctx.tray.IsAdded())
-        QTimer::singleShot(0, this, [this] {
-            if (isMinimized())
-                hide();
-        });
     CPirkoEngine& e = m_pView->Engine();
     e.m_bInBackground = false;
     e.m_bInTray = true;

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,9 @@ public:
     std::string TrayTip() const;
     // Restores the window from the tray or the taskbar and brings it to the front.
     void RestoreFromTray();
+    // The end of a presentation: the window goes to the tray (to the taskbar where there is no tray)
+    // at once, without the window manager's minimizing that a restore could overtake.
+    void HideToTray();
     void FitToForm();
     // Check marks of menu 146 as they are now; run each time the menu opens.
     void UpdateMenuChecks();
@@ -94,13 +98,24 @@ public:
 signals:
     // The window has closed and saved what it keeps: the program ends.
     void closed();
+    // A reload is about to read the events file / has rebuilt the lists from it.
+    void reloading();
+    void reloaded();
 
 protected:
     void changeEvent(QEvent* pEvent) override;
+    // A click or a key on any of the notifier's windows is the user's: it silences a looping alarm.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
     void OnMinimized();
+    // What minimizing means here: the tray icon (added at the first time), m_bInTray set.
+    void EnterTray();
+    // The window manager reports the activation that the program's own show, restore or hide causes
+    // some time later; until then a change of activation is the program's, not the user's.
+    void ExpectSelfActivation();
+    bool IsSelfActivation() const;
     void OnDestroy();
     QAction* AddMenuCommand(const char* pszCaption, const char* pszName, int nId, bool bCheckable = false);
 
@@ -109,4 +124,5 @@ private:
     QMenu* m_pTrayMenu;
     bool m_bClosed = false;
     bool m_bReloadPending = false;
+    std::chrono::steady_clock::time_point m_tSelfActivationEnd{};
 };

@@ -161,7 +161,7 @@ void CPirkoView::RestoreAndForeground() {
 
 void CPirkoView::PostMinimize() {
     QMetaObject::invokeMethod(
-        &m_frame, [this] { m_frame.showMinimized(); }, Qt::QueuedConnection);
+        &m_frame, [this] { m_frame.HideToTray(); }, Qt::QueuedConnection);
 }
 
 void CPirkoView::PostClose() {

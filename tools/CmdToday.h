@@ -4,12 +4,11 @@
 // entry for each pending alarm.
 #pragma once
 
+#include "LocalMoment.h"
+
 #include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 int CmdToday(const std::vector<std::string>& arrArgs);
-
-// "YYYY-MM-DD HH:MM" as local time (daylight saving as the system says); nullopt when malformed.
-std::optional<std::time_t> ParseLocalMoment(const std::string& strText);

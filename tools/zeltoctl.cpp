@@ -1,5 +1,6 @@
 // zeltoctl: the events file without a window. Each subcommand is one row of the table below.
 #include "CmdAutostart.h"
+#include "CmdICalForward.h"
 #include "CmdList.h"
 #include "CmdResave.h"
 #include "CmdSync.h"
@@ -23,6 +24,10 @@ constexpr SCommand kCommands[] = {
     {"resave", CmdResave, "resave FILE [OUT]    load FILE and save it again (to OUT when given)"},
     {"today", CmdToday, "today [--at \"YYYY-MM-DD HH:MM\"] [FILE]  the notifier's list for that moment"},
     {"autostart", CmdAutostart, "autostart on|off|status  start the notifier at login, or not"},
+    {"export", CmdExportForward, "export [--out FILE] [--without-tasks] [EVENTS]  every event as iCalendar"},
+    {"import", CmdImportForward,
+     "import FILE.ics [--dry-run] [--with-tasks] [--with-past] [--at \"YYYY-MM-DD HH:MM\"] [EVENTS]\n"
+     "                       add the events of an iCalendar file"},
     {"sync", CmdSync,
      "sync [setup URL --user NAME [--password-command CMD] [--calendar NAME] | status]\n"
      "                       synchronize with a CalDAV calendar (one pass without arguments)"},

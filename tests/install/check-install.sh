@@ -120,6 +120,13 @@ mkdir -p "$home"
 $(user_env "$home") "$prefix/bin/zeltoctl" list >/dev/null 2>&1
 check_folder "$home/.local/share/zelto" zeltoctl
 [ -e "$prefix/bin/Events.zlt" ] || [ -e "$prefix/bin/events.zlt" ] && fail "zeltoctl wrote into the installed bin/"
+# export runs the helper in lib/zelto/: an empty events file gives an empty calendar.
+: >"$home/.local/share/zelto/Events.zlt"
+if $(user_env "$home") "$prefix/bin/zeltoctl" export 2>"$work/export.err" | grep -q '^BEGIN:VCALENDAR'; then
+  ok "zeltoctl export through lib/zelto/zeltoctl-ical"
+else
+  fail "zeltoctl export: $(cat "$work/export.err")"
+fi
 
 # XDG_DATA_HOME moves the program folder.
 home=$work/home-xdg

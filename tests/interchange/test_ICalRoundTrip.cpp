@@ -114,3 +114,130 @@ TEST(ICalRoundTrip, EveryShapeReturnsEqual) {
 }
 
 } // namespace
+
+namespace {
+
+// libical's own reading of the whole export: no X-LIC-ERROR anywhere, and its restriction check (the
+// properties each component must or may have) passes.
+TEST(ICalRoundTrip, ExportPassesLibicalsOwnChecks) {
+    EventList arrOneTime, arrPeriodic;
+    for (const SShape& shape : Shapes())
+        (shape.event.m_nFrequency == FREQ_ONCE ? arrOneTime : arrPeriodic)
+            .push_back(std::make_unique<CEvent>(shape.event));
+    // A program to start rides along as well.
+    arrOneTime.push_back(std::make_unique<CEvent>(2026, 6, 1, 0, "Backup", FREQ_ONCE, true,
+                                                  "[Time=10:00PM;000-]Task=/usr/bin/backup --all]0", "", 0));
+    std::vector<SICalRemark> arrSkipped;
+    const std::string strText =
+        CICalConverter::ExportCalendar(arrOneTime, arrPeriodic, Moment(2026, 1, 1), &arrSkipped);
+    EXPECT_TRUE(arrSkipped.empty());
+    icalcomponent* pCal = icalparser_parse_string(strText.c_str());
+    ASSERT_NE(pCal, nullptr);
+    EXPECT_EQ(icalcomponent_count_errors(pCal), 0);
+    EXPECT_EQ(icalrestriction_check(pCal), 1);
+    EXPECT_EQ(icalcomponent_count_errors(pCal), 0) << strText;
+    EXPECT_EQ(icalcomponent_count_components(pCal, ICAL_VEVENT_COMPONENT),
+              static_cast<int>(arrOneTime.size() + arrPeriodic.size()));
+    icalcomponent_free(pCal);
+    // Lines are folded at 75 octets and end in CRLF.
+    for (std::size_t i = 0, j; (j = strText.find('\n', i)) != std::string::npos; i = j + 1) {
+        ASSERT_GT(j, i);
+        EXPECT_EQ(strText[j - 1], '\r');
+        EXPECT_LE(j - 1 - i, 75u);
+    }
+}
+
+TEST(ICalRoundTrip, TasksComeBackOnlyWhenAskedFor) {
+    const CEvent task(2026, 6, 1, 0, "Backup", FREQ_ONCE, true,
+                      "[Time=10:00PM;005-x.wav]Task=/usr/bin/backup]1", "", 0);
+    const std::string strText = CICalConverter::ExportEvent(task, "t", Moment(2026, 1, 1));
+    SICalImportOptions o = Options();
+    SICalImportResult r = CICalConverter::Import(strText, o);
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag, "[Time=10:00PM;005-x.wav]1");
+    ASSERT_EQ(r.arrConverted.size(), 1u);
+    EXPECT_EQ(r.arrConverted[0].strReason, "program to start left out");
+    o.bWithTasks = true;
+    r = CICalConverter::Import(strText, o);
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(*r.arrEvents[0].pEvent, task);
+    // Without the private property (another program's file) no option makes a task.
+    r = CICalConverter::Import(WithoutLine(strText, "X-ZELTO-EVENT"), o);
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag.find("Task="), std::string_view::npos);
+    // Nor without the option, however the task is spelled.
+    EXPECT_EQ(CICalConverter::ExportEvent(task, "t", Moment(2026, 1, 1), false).find("X-ZELTO-TASK"),
+              std::string::npos);
+}
+
+TEST(ICalRoundTrip, EventsWithoutAFormAreNamed) {
+    const struct {
+        CEvent event;
+        const char* pszReason;
+    } kCases[] = {
+        {CEvent(2026, 1, 1, 0, "x", 7, true, "", "", 0), "frequency 7 has no iCalendar form"},
+        {CEvent(2026, 1, 1, 0, "x", FREQ_OTHER, true, "", "", 0), "repetition code 0 has no iCalendar form"},
+        {CEvent(2026, 1, 1, 0, "x", FREQ_OTHER, true, "", "", 1035),
+         "repetition code 1035 has no iCalendar form"},
+        {CEvent(2026, 1, 1, 0, "x", FREQ_OTHER, true, "", "", 2068),
+         "repetition code 2068 has no iCalendar form"},
+        {CEvent(2026, 13, 1, 0, "x", FREQ_ONCE, true, "", "", 0), "date out of range"},
+        {CEvent(2026, 4, 31, 0, "x", FREQ_ANNUALY, true, "", "", 0), "its day never occurs in its month"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(CICalConverter::ExportReason(c.event), c.pszReason);
+        EXPECT_EQ(CICalConverter::ExportEvent(c.event, "u", 0), "");
+    }
+}
+
+TEST(ICalRoundTrip, UidsFollowTheContent) {
+    const CEvent a(2026, 4, 2, 3, "Dentist", FREQ_ONCE, true, "", "", 0);
+    CEvent b = a;
+    EXPECT_EQ(CICalConverter::MakeUid(a), CICalConverter::MakeUid(b));
+    EXPECT_NE(CICalConverter::MakeUid(a), CICalConverter::MakeUid(a, 1));
+    b.m_nAdvanceDays = 4;
+    EXPECT_NE(CICalConverter::MakeUid(a), CICalConverter::MakeUid(b));
+    // Two equal events in one export get two UIDs.
+    EventList arrOne;
+    arrOne.push_back(std::make_unique<CEvent>(a));
+    arrOne.push_back(std::make_unique<CEvent>(a));
+    const std::string strText = CICalConverter::ExportCalendar(arrOne, {}, 0);
+    EXPECT_NE(strText.find("UID:" + CICalConverter::MakeUid(a) + "\r\n"), std::string::npos);
+    EXPECT_NE(strText.find("UID:" + CICalConverter::MakeUid(a, 1) + "\r\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The private fields hold only while the standard properties say what they said at the export: a change
+// made in another program wins, a property it merely adds does not count.
+TEST(ICalRoundTrip, AChangeElsewhereWinsOverThePrivateFields) {
+    const CEvent loud(2026, 5, 1, 0, "Loud", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]1", "[Wave=ding.wav",
+                      0);
+    const std::string strText = CICalConverter::ExportEvent(loud, "u", Moment(2026, 1, 1));
+    const auto replaced = [&](const std::string& strFrom, const std::string& strTo) {
+        std::string s = strText;
+        const std::size_t i = s.find(strFrom);
+        EXPECT_NE(i, std::string::npos) << strFrom;
+        return s.replace(i, strFrom.size(), strTo);
+    };
+    struct {
+        std::string strText;
+        CEvent expected;
+    } kCases[] = {
+        {replaced("SUMMARY:Loud\r\n", "SUMMARY:Loud\r\nLOCATION:Hall\r\nSEQUENCE:3\r\n"), loud},
+        {replaced("TRIGGER:-PT5M", "TRIGGER:-PT20M"),
+         CEvent(2026, 5, 1, 0, "Loud", FREQ_ONCE, true, "[Time=11:00AM;020-x.wav]0", "", 0)},
+        {replaced("DESCRIPTION:Loud\r\n", "DESCRIPTION:Loud\\nand clear\r\n"),
+         CEvent(2026, 5, 1, 0, "Loud\nand clear", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]0", "", 0)},
+    };
+    for (const auto& c : kCases) {
+        const SICalImportResult r = CICalConverter::Import(c.strText, Options());
+        ASSERT_TRUE(r.bOk) << r.strError;
+        ASSERT_EQ(r.arrEvents.size(), 1u);
+        EXPECT_EQ(*r.arrEvents[0].pEvent, c.expected);
+    }
+}
+
+} // namespace

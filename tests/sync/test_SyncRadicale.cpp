@@ -50,9 +50,9 @@ TEST_F(SyncTest, AChangeAndADeleteOnEachSideCrossOver) {
     const CEvent kDentistLater = WithNote(kDentist, "Dentist, bring the card");
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrOneTime)
-            if (p->m_strNote.view() == "Dentist")
+            if (p->m_strNote == "Dentist")
                 p->m_strNote = "Dentist, bring the card";
-        std::erase_if(doc.m_arrOneTime, [](auto& p) { return p->m_strNote.view() == "Cancelled here"; });
+        std::erase_if(doc.m_arrOneTime, [](auto& p) { return p->m_strNote == "Cancelled here"; });
     });
     const CEvent kMotherSunday = Periodic(2026, 12, 20, FREQ_WEEKLY, "Call mother");
     ASSERT_LT(PutFromElsewhere(NameOf(kMother), kMotherSunday), 300);
@@ -95,7 +95,7 @@ TEST_F(SyncTest, ChangedOnBothSidesOrDeletedOnOneKeepsEveryChange) {
         const QString strName = NameOf(kRent);
         EditEvents([&](CEventDocument& doc) {
             if (c.bChangeHere)
-                doc.m_arrPeriodic.front()->m_strNote = kHere.m_strNote.view();
+                doc.m_arrPeriodic.front()->m_strNote = kHere.m_strNote;
             if (c.bDeleteHere)
                 doc.m_arrPeriodic.clear();
         });
@@ -151,7 +151,7 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
 
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrPeriodic)
-            if (p->m_strNote.view() == "Rent")
+            if (p->m_strNote == "Rent")
                 p->m_strNote = "Rent (transfer)";
     });
     sum = Sync();
@@ -161,11 +161,11 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
     // The server: the four untouched events as they were first sent, and the edited one as it is here.
     std::vector<CEvent> arrExpected;
     for (const CEvent& ev : arrPeriodic)
-        if (ev.m_strNote.view() != "Rent")
+        if (ev.m_strNote != "Rent")
             arrExpected.push_back(ev);
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrPeriodic)
-            if (p->m_strNote.view() == "Rent (transfer)")
+            if (p->m_strNote == "Rent (transfer)")
                 arrExpected.push_back(*p);
     });
     EXPECT_EQ(ServerEvents(), Texts(arrExpected));
