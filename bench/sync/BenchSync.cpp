@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
                         << converter.ToICalendar(*p, strUid);
                 }
             std::ofstream(strEvents, std::ios::binary) << CEventDocument().SaveBytes();
+            // Radicale reads and indexes new files at the first listing; after its own uploads it has
+            // done so already. One listing before the clock starts puts it in that state.
+            server.Curl({"-X", "PROPFIND", "-H", "Depth: 1", "--max-time", "900", server.CalendarUrl()});
         }
     }
 
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
     arrRows.push_back(Pass(bUp ? "first (all up)" : "first (all down)"));
     arrRows.push_back(Pass("nothing changed"));
     arrRows.push_back(Pass("nothing changed"));
-    {
+    if (arrRows.front().sum.bOk) {
         // One change here (a note) and one on the server (another device rewrites one resource).
         std::ifstream in(strEvents, std::ios::binary);
         std::stringstream ss;
