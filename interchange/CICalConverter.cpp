@@ -266,14 +266,14 @@ icalproperty* XProperty(const char* pszName, const std::string& strValue) {
 std::string PrivateFields(const CEvent& ev) {
     std::string s = std::to_string(kPrivateVersion);
     for (const int n : {ev.m_nYear, ev.m_nMonth, ev.m_nDay, ev.m_nAdvanceDays, ev.m_nFrequency,
-                        ev.m_nCustomPeriod, ev.m_bNotify, HasCrlf(ev.m_strNote.view()) ? 1 : 0}) {
+                        ev.m_nCustomPeriod, ev.m_bNotify, HasCrlf(ev.m_strNote) ? 1 : 0}) {
         s += ' ';
         s += std::to_string(n);
     }
     s += ' ';
-    s += PctEncode(TagWithoutTask(ev.m_strTimeTag.str()));
+    s += PctEncode(TagWithoutTask(ev.m_strTimeTag));
     s += ' ';
-    s += PctEncode(ev.m_strWaveTag.view());
+    s += PctEncode(ev.m_strWaveTag);
     return s;
 }
 
@@ -432,7 +432,7 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
     icalcomponent_add_property(pEvent, icalproperty_new_uid(strUid.c_str()));
     icalcomponent_add_property(pEvent, icalproperty_new_dtstamp(stamp));
 
-    const std::string strTag = ev.m_strTimeTag.str();
+    const std::string& strTag = ev.m_strTimeTag;
     const STimeTag tag = ReadTimeTag(strTag);
     icaltimetype start = MakeDate(rule.start);
     if (tag.bValid) {
@@ -446,7 +446,7 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
     if (rule.bRepeats)
         icalcomponent_add_property(pEvent, icalproperty_new_rrule(rule.rule));
 
-    const std::string strNote = Lf(ev.m_strNote.view());
+    const std::string strNote = Lf(ev.m_strNote);
     // libical reads an empty text value as damage: an empty note has no SUMMARY, its alarms a stand-in.
     std::string strSummary = strNote.substr(0, strNote.find('\n'));
     if (!strSummary.empty())
@@ -690,7 +690,7 @@ private:
         const char* pszTask = XValue(p, kPrivateTask);
         if (pszTask && *pszTask && !ev.m_strTimeTag.empty()) {
             if (m_options.bWithTasks)
-                ev.m_strTimeTag = TagWithTask(ev.m_strTimeTag.str(), pszTask);
+                ev.m_strTimeTag = TagWithTask(ev.m_strTimeTag, pszTask);
             else
                 Converted(p, "program to start left out");
         }
@@ -1178,7 +1178,7 @@ std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const Ev
             const std::string strReason = ExportReason(*pEvent);
             if (!strReason.empty()) {
                 if (pSkipped) {
-                    const std::string strNote = Lf(pEvent->m_strNote.view());
+                    const std::string strNote = Lf(pEvent->m_strNote);
                     pSkipped->push_back({"", strNote.substr(0, strNote.find('\n')), strReason});
                 }
                 continue;
@@ -1196,8 +1196,8 @@ std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const Ev
 std::string CICalConverter::MakeUid(const CEvent& event, unsigned nOrdinal) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     h = Fnv1a(h, PrivateFields(event));
-    h = Fnv1a(h, event.m_strNote.view());
-    h = Fnv1a(h, event.m_strTimeTag.view());
+    h = Fnv1a(h, event.m_strNote);
+    h = Fnv1a(h, event.m_strTimeTag);
     h = Fnv1a(h, std::to_string(nOrdinal));
     char sz[40];
     std::snprintf(sz, sizeof sz, "zelto-%016llx@zelto", static_cast<unsigned long long>(h));

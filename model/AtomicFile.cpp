@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "CFileStamp.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -35,19 +37,20 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::string& data) 
     return ReplaceFileAtomically(strPath, [&data](int fd) { return WriteAll(fd, data); });
 }
 
-bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(int fd)>& fnWrite) {
+bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(int fd)>& fnWrite,
+                           CFileStamp* pWritten) {
     std::string strTarget = strPath;
     if (char* pReal = ::realpath(strPath.c_str(), nullptr)) {
         strTarget = pReal;
         std::free(pReal);
     }
     const std::string strDir = DirOf(strTarget);
-    // A new file gets the usual permissions under the umask (applied by open), a replaced one keeps its own.
+    // A new file is the user's alone (the events name programs to start), a replaced one keeps its own.
     std::string strTemp;
     int fd = -1;
     for (int nTry = 0; fd < 0 && nTry < 100; ++nTry) {
         strTemp = strTarget + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(nTry);
-        fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -56,6 +59,8 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(
     struct stat st {};
     const bool bKeepMode = ::stat(strTarget.c_str(), &st) == 0;
     bool bOk = (!bKeepMode || ::fchmod(fd, st.st_mode & 07777) == 0) && fnWrite(fd) && ::fsync(fd) == 0;
+    // The rename keeps inode, size and modification time: the written file's stamp is the target's.
+    const CFileStamp written = bOk ? CFileStamp::OfDescriptor(fd) : CFileStamp();
     bOk = (::close(fd) == 0) && bOk;
     if (bOk)
         bOk = ::rename(strTemp.c_str(), strTarget.c_str()) == 0;
@@ -69,5 +74,7 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (pWritten)
+        *pWritten = written;
     return true;
 }

@@ -76,13 +76,17 @@ bool ReadFile(const std::string& strPath, std::string& out) {
     return true;
 }
 
-// Opens the file and runs fnRead on an archive over it; the message of a failure, or nullptr.
-template <class F> const char* ReadWithArchive(const std::string& strPath, F&& fnRead) {
+// Opens the file and runs fnRead on an archive over it; the message of a failure, or nullptr. pStamp, when
+// given, receives the stamp of the file read.
+template <class F>
+const char* ReadWithArchive(const std::string& strPath, F&& fnRead, CFileStamp* pStamp = nullptr) {
     const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)
             ::close(fd);
+        if (pStamp)
+            *pStamp = CFileStamp::OfPath(strPath);
         // Not a plain file (a pipe, say): its size says nothing, so it is read whole first.
         std::string bytes;
         if (!ReadFile(strPath, bytes))
@@ -95,6 +99,9 @@ template <class F> const char* ReadWithArchive(const std::string& strPath, F&& f
         }
         return nullptr;
     }
+    // Taken from the descriptor read: a replacement of the path meanwhile must show as a change.
+    if (pStamp)
+        *pStamp = CFileStamp::OfDescriptor(fd);
     // Read through a small buffer, so that the file's bytes are never held whole beside the events.
     const char* pszFailure = nullptr;
     try {
@@ -119,6 +126,7 @@ void CEventDocument::DeleteContents() {
 bool CEventDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
+    m_fileStamp = CFileStamp();
     SetModifiedFlag(false);
     return true;
 }
@@ -178,16 +186,21 @@ std::string CEventDocument::SaveBytes() const {
 
 bool CEventDocument::OnOpenDocument(const std::string& strPath, IMessageSink& sink) {
     DeleteContents();
-    const char* pszFailure = ReadWithArchive(strPath, [this](CArchive& ar) {
-        if (!ar.AtEnd()) // an empty file is two empty lists
-            Serialize(ar);
-    });
+    CFileStamp stamp;
+    const char* pszFailure = ReadWithArchive(
+        strPath,
+        [this](CArchive& ar) {
+            if (!ar.AtEnd()) // an empty file is two empty lists
+                Serialize(ar);
+        },
+        &stamp);
     if (pszFailure) {
         DeleteContents();
         sink.MessageBox(pszFailure, EMsgIcon::Exclamation);
         return false;
     }
     m_strPathName = strPath;
+    m_fileStamp = stamp;
     SetModifiedFlag(false);
     return true;
 }
@@ -216,11 +229,13 @@ bool CEventDocument::OnSaveDocument(const std::string& strPath, IMessageSink& si
         StoreList(ar, m_arrPeriodic);
         return ar.Flush();
     };
-    if (!ReplaceFileAtomically(strPath, fnWrite)) {
+    CFileStamp written;
+    if (!ReplaceFileAtomically(strPath, fnWrite, &written)) {
         sink.MessageBox(kFailedToSave, EMsgIcon::Exclamation);
         return false;
     }
     m_strPathName = strPath;
+    m_fileStamp = written;
     SetModifiedFlag(false);
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CEvent.h"
+#include "CFileStamp.h"
 #include "IMessageSink.h"
 
 #include <functional>
@@ -28,10 +29,13 @@ public:
 
     // Loads the whole file or nothing: on a damaged file (cut short, a foreign tag, a count or length beyond
     // the end, bytes left after the lists) "Unexpected file format." is shown, both lists
-    // stay empty and the result is false; an empty file is two empty lists. Remembers the path.
+    // stay empty and the result is false; an empty file is two empty lists. Remembers the path and the
+    // stamp of the file read.
     bool OnOpenDocument(const std::string& strPath, IMessageSink& sink);
     // Writes a temporary file beside strPath, flushes it to disk and renames it over strPath; on any
     // failure the old file is left whole, "Failed to save document." is shown and the result is false.
+    // Remembers the path and the stamp of the file written. It does not look at the stamp first: a writer
+    // that must not overwrite another program's change asks IsChangedOnDisk before.
     bool OnSaveDocument(const std::string& strPath, IMessageSink& sink);
 
     // Reads the file event by event without building the lists, for a pass that keeps only a few: each
@@ -50,6 +54,14 @@ public:
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& strPath) { m_strPathName = strPath; }
     bool IsModified() const { return m_bModified; }
+
+    // The file at the path as this document last read or wrote it (the "no file" stamp after
+    // OnNewDocument or before any file). A loader that reads the file itself (LoadBytes) sets it.
+    const CFileStamp& GetFileStamp() const { return m_fileStamp; }
+    void SetFileStamp(const CFileStamp& stamp) { m_fileStamp = stamp; }
+    // True when the file at GetPathName() is no longer the one this document read or wrote: another
+    // program replaced, rewrote, removed or created it since.
+    bool IsChangedOnDisk() const { return m_fileStamp.ChangedOnDisk(m_strPathName); }
     void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
 
     EventList m_arrOneTime;
@@ -57,6 +69,7 @@ public:
 
 private:
     std::string m_strPathName;
+    CFileStamp m_fileStamp;
     bool m_bModified = false;
 };
 

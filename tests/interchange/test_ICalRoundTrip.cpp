@@ -164,7 +164,7 @@ TEST(ICalRoundTrip, TasksComeBackOnlyWhenAskedFor) {
     // Without the private property (another program's file) no option makes a task.
     r = CICalConverter::Import(WithoutLine(strText, "X-ZELTO-EVENT"), o);
     ASSERT_EQ(r.arrEvents.size(), 1u);
-    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag.view().find("Task="), std::string_view::npos);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag.find("Task="), std::string_view::npos);
     // Nor without the option, however the task is spelled.
     EXPECT_EQ(CICalConverter::ExportEvent(task, "t", Moment(2026, 1, 1), false).find("X-ZELTO-TASK"),
               std::string::npos);
