@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     for (const SICalImported& in : r.arrEvents) {
         const CEvent& ev = *in.pEvent;
         FUZZ_CHECK(ev.m_nFrequency >= FREQ_ONCE && ev.m_nFrequency <= FREQ_OTHER);
-        FUZZ_CHECK(ev.m_strNote.view().find("[Time=") == std::string_view::npos);
-        FUZZ_CHECK(ev.m_strNote.view().find("[Wave=") == std::string_view::npos);
+        FUZZ_CHECK(ev.m_strNote.find("[Time=") == std::string_view::npos);
+        FUZZ_CHECK(ev.m_strNote.find("[Wave=") == std::string_view::npos);
         // Imported without the option, no event carries a program to start.
-        FUZZ_CHECK(ev.m_strTimeTag.view().find("Task=") == std::string_view::npos);
+        FUZZ_CHECK(ev.m_strTimeTag.find("Task=") == std::string_view::npos);
         if (ev.m_nFrequency == FREQ_ONCE && (ev.m_nYear < 1970 || ev.m_nYear > 2037))
             FUZZ_CHECK(false);
         const std::string strOut = CICalConverter::ExportEvent(ev, "fuzz", 0);

@@ -43,7 +43,7 @@ std::string CImportReport::Format(const SICalImportResult& result, const CImport
     for (const CEvent* p : outcome.arrAdded) {
         std::string strDate = FormatDateLine(*p);
         strDate.erase(0, strDate.find_first_not_of(' '));
-        const std::string strNote = p->m_strNote.str();
+        const std::string& strNote = p->m_strNote;
         os << "  " << strDate << '\t' << strNote.substr(0, strNote.find_first_of("\r\n")) << '\n';
     }
     std::vector<SICalRemark> arrSkipped = result.arrSkipped;

@@ -46,7 +46,7 @@ public:
 };
 
 std::string Snippet(const CEvent& ev) {
-    std::string s(ev.m_strNote.view().substr(0, 40));
+    std::string s(ev.m_strNote.substr(0, 40));
     for (char& c : s)
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -242,10 +242,10 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         }
     };
     if (!arrUnmatched.empty()) {
-        PairBy([](const CEvent& a, const CEvent& b) { return a.m_strNote.view() == b.m_strNote.view(); });
+        PairBy([](const CEvent& a, const CEvent& b) { return a.m_strNote == b.m_strNote; });
         PairBy([now](const CEvent& a, const CEvent& b) {
             CEvent c(a);
-            c.m_strNote = b.m_strNote.view();
+            c.m_strNote = b.m_strNote;
             return SyncKey(c, now) == SyncKey(b, now);
         });
     }

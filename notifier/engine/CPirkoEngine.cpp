@@ -422,8 +422,8 @@ void CPirkoEngine::EndBuild() {
 }
 
 void CPirkoEngine::AlarmStep(CEvent& e) {
-    const CCompactText& tag = e.m_strTimeTag;
-    if (tag.size() > 17 && tag[17] == '-' && IsAlarmPending(tag.str(), m_pBuild->nTakeFrom)) {
+    const std::string& tag = e.m_strTimeTag;
+    if (tag.size() > 17 && tag[17] == '-' && IsAlarmPending(tag, m_pBuild->nTakeFrom)) {
         m_pBuild->arrPending.push_back(&e);
         ++m_nAlarms;
     }
@@ -431,7 +431,7 @@ void CPirkoEngine::AlarmStep(CEvent& e) {
 
 void CPirkoEngine::QueueStep(const CEvent& e) {
     if (!e.m_strWaveTag.empty() && m_nPatience == PATIENCE_ONE_AFTER_ANOTHER && !m_bBuilt && m_bSound)
-        m_arrSoundQueue.push_back(WaveName(e.m_strWaveTag.str()));
+        m_arrSoundQueue.push_back(WaveName(e.m_strWaveTag));
 }
 
 void CPirkoEngine::ShowEvent(int n) {
@@ -447,7 +447,7 @@ void CPirkoEngine::ShowEvent(int n) {
     m_pWindow->UpdateData();
     if (e.m_strWaveTag.empty() || !m_bSound)
         return;
-    const std::string strName = WaveName(e.m_strWaveTag.str());
+    const std::string strName = WaveName(e.m_strWaveTag);
     if (m_nPatience == PATIENCE_INTERRUPTING) {
         PlayEventSound(strName, 0);
         e.m_strWaveTag.clear();
@@ -633,7 +633,7 @@ bool CPirkoEngine::IsAlarmPending(const std::string& strTimeTag, int nNowHHMM) {
 }
 
 std::string CPirkoEngine::MakeAlarmEntry(const CEvent& e) {
-    const std::string tag = e.m_strTimeTag.str();
+    const std::string& tag = e.m_strTimeTag;
     const STimeTag t = ReadTimeTag(tag);
     int nMinutes = t.nMinute - t.nLead % 60;
     int nHours = t.nHour24 - t.nLead / 60;

@@ -123,6 +123,22 @@ TEST_F(ICalImport, MailClientCalendar) {
               Strings{"Evening course: repetition with an end kept as 2 one-time events"});
 }
 
+// A CR alone inside a value (a fuzzer's find) is a line break: libical's writer would drop it, and the
+// event must come back the same from its own export.
+TEST_F(ICalImport, ALoneCarriageReturnIsALineBreak) {
+    const std::string strText =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+        "DTSTART;VALUE=DATE:20260401\r\nSUMMARY:one\rtwo\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
+    ASSERT_TRUE(r.bOk) << r.strError;
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strNote, "one\ntwo");
+    const SICalImportResult again =
+        CICalConverter::Import(CICalConverter::ExportEvent(*r.arrEvents[0].pEvent, "x", 0), At(2026, 3, 10));
+    ASSERT_EQ(again.arrEvents.size(), 1u);
+    EXPECT_EQ(*again.arrEvents[0].pEvent, *r.arrEvents[0].pEvent);
+}
+
 TEST_F(ICalImport, PastEventsOnlyWhenAskedFor) {
     SICalImportOptions o = At(2026, 3, 10);
     o.bWithPast = true;

@@ -4,8 +4,11 @@
 #include "CProfile.h"
 #include "SettingsKeys.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace {
 
@@ -18,12 +21,14 @@ struct SRun {
 
 class ZeltoctlSync : public SyncTest {
 protected:
-    SRun Zeltoctl(const QStringList& arrArgs) {
+    SRun Zeltoctl(const QStringList& arrArgs,
+                  QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
+                  const QByteArray& input = {}) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZELTO_HOME", m_folder.path());
         p.setProcessEnvironment(env);
         p.start(QString(ZELTO_BIN_DIR) + "/zeltoctl", arrArgs);
+        p.write(input);
         p.closeWriteChannel();
         if (!p.waitForFinished(120000))
             p.kill();
@@ -117,4 +122,63 @@ TEST_F(ZeltoctlSync, RefusalsAreClearAndExitNonZero) {
     EXPECT_EQ(ReadBytes(EventsPath()), bytes);
     EXPECT_TRUE(m_server.Names().isEmpty());
     EXPECT_NE(Zeltoctl({"sync", "status"}).strOut.find("Last sync: "), std::string::npos);
+}
+
+// The password in a real Secret Service: GNOME Keyring on a private session bus of this test, its login
+// keyring unlocked with a password of its own. Setup reads the password from its input and stores it;
+// the pass finds it there; no file of the program folder holds it.
+TEST_F(ZeltoctlSync, ThePasswordGoesIntoTheKeyringAndComesBackFromIt) {
+    if (QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty() ||
+        QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "gnome-keyring-daemon or dbus-daemon missing (scripts/install-deps installs them)";
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("run"));
+    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    ASSERT_TRUE(bus.waitForReadyRead(5000));
+    const QString strAddress = QString::fromUtf8(bus.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", strAddress);
+    env.insert("HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+    env.remove("XDG_DATA_HOME");
+    env.remove("XDG_CONFIG_HOME");
+    QProcess keyring;
+    keyring.setProcessChannelMode(QProcess::MergedChannels);
+    keyring.setProcessEnvironment(env);
+    keyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
+    ASSERT_TRUE(keyring.waitForStarted(5000));
+    keyring.write("keyring-login");
+    keyring.waitForBytesWritten(5000);
+    keyring.closeWriteChannel(); // the end of its input ends the password
+    QDBusConnection connection = QDBusConnection::connectToBus(strAddress, "keyring-test");
+    bool bUp = false;
+    for (int i = 0; i < 100 && !bUp; ++i) {
+        bUp = connection.interface()->isServiceRegistered("org.freedesktop.secrets");
+        if (!bUp)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(bUp) << "no Secret Service on the private bus: " << keyring.readAll().toStdString();
+
+    WriteEvents({Once(2027, 1, 20, "Dentist")});
+    SRun r = Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice"}, env, "secret\n");
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("Password: in the keyring"), std::string::npos) << r.strOut;
+    r = Zeltoctl({"sync"}, env);
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(ServerEvents().size(), 1u);
+    for (const QString& strName : QDir(m_folder.path()).entryList(QDir::Files))
+        EXPECT_EQ(ReadBytes((m_folder.path() + "/" + strName).toStdString()).find("secret"),
+                  std::string::npos)
+            << strName.toStdString();
+
+    QDBusConnection::disconnectFromBus("keyring-test");
+    for (QProcess* p : {&keyring, &bus}) {
+        p->terminate();
+        if (!p->waitForFinished(5000)) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
 }
