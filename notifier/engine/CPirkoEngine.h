@@ -48,8 +48,22 @@ public:
     // "Today" stamp and ends the build.
     bool ReadFile(const std::string& strPath);
     void FinishFileBuild();
+    // The reload ("UpdateEvents", the change of date): the events file read again, event by event, and the
+    // lists rebuilt over it (over nothing when it proves damaged; false then). The presentation starts
+    // again from entry 1 with all its cycles, as one the user did not ask for (in the background).
+    bool ReloadFile(const std::string& strPath);
     // The window the engine works with from now on.
     void SetWindow(INotifierWindow& window);
+
+    // Commands of the window and the tray menu.
+    void SetAlarmsOn(bool bOn); // "Suspend Alarms"
+    void SetTasksOn(bool bOn);  // "Suspend Tasks"
+    // "Skip Notifications": active again, the next periodic notification comes a full period from now.
+    void SetPeriodicActive(bool bActive);
+    // The window went to the tray (no entries are presented there) or came back from it.
+    void SetInTray(bool bInTray);
+    // The user has turned to another program (true) or to the notifier.
+    void SetInBackground(bool bInBackground);
     // Shows entry n (1-based) of the presentation list, or "Nothing" when it is out of range.
     void ShowEvent(int n);
     // Id 2 steps the sound queue; any other id is the presentation tick.

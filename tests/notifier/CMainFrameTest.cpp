@@ -36,7 +36,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    CPirkoEngine& Engine() { return m_pFrame->View().Engine(); }
+    CPirkoEngine& Engine() { return m_pFrame->Engine(); }
     QString Text(const char* pszName) const {
         if (auto* p = m_pFrame->findChild<QLineEdit*>(pszName))
             return p->text();
@@ -159,9 +159,9 @@ TEST_F(FrameTest, MenuCheckMarksAreComputedWhenTheMenuOpens) {
     for (const auto& c : cases) {
         Set("Periodic Notify", c.nPeriodicSetting);
         MakeFrame(LocalAt(2026, 1, 1, 10));
-        Engine().m_bPeriodicActive = c.bPeriodicActive;
-        Engine().m_bAlarmsOn = c.bAlarmsOn;
-        Engine().m_bTasksOn = c.bTasksOn;
+        Engine().SetPeriodicActive(c.bPeriodicActive);
+        Engine().SetAlarmsOn(c.bAlarmsOn);
+        Engine().SetTasksOn(c.bTasksOn);
         m_screenSaver.m_bActive = c.bScreenSaver;
         OpenMenu();
         EXPECT_EQ(Action("screenSaverAction")->isChecked(), c.bScreenSaver);
@@ -308,12 +308,13 @@ TEST_F(FrameTest, ReloadOfADamagedFileShowsNothing) {
 TEST_F(FrameTest, AnyTouchOfTheFormOrIconSilencesALoopingAlarm) {
     Set("Automated", 0);
     Add(2026, 1, 1, 0, "one");
-    Add(2026, 1, 1, 0, "two");
+    Add(2026, 1, 1, 0, "two", FREQ_ONCE, "[Time=11:00AM;000-Wake.wav]1");
     MakeFrame(LocalAt(2026, 1, 1, 10));
     m_pFrame->InitialUpdateFrame();
     CPirkoEngine& e = Engine();
     auto silenced = [&](const std::function<void()>& fnTouch) {
-        e.m_bLooping = true;
+        e.FireAlarm(0); // the continuous alarm of "two"
+        EXPECT_TRUE(e.m_bLooping);
         fnTouch();
         return !e.m_bLooping;
     };
@@ -366,19 +367,19 @@ TEST_F(FrameTest, WhileAnAlarmsMessageBoxIsOpenTicksReloadsAndClosingWait) {
         std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_profile, m_clock, sink, m_sounds, m_shell,
                                                    m_tray, m_screenSaver, m_strFolder, "/opt/zelto/bin/"});
     m_pFrame->InitialUpdateFrame();
-    CPirkoView& view = m_pFrame->View();
+    CMainFrame& frame = *m_pFrame;
     QSignalSpy closed(m_pFrame.get(), &CMainFrame::closed);
     sink.m_fnInside = [&] {
-        view.OnTimer(CPirkoEngine::CYCLE_TIMER); // would fire the second alarm inside the first
-        m_pFrame->OnUpdateEventsNotice();        // would renew the events under the running tick
-        m_pFrame->close();                       // would empty the lists under it
+        frame.OnTimer(CPirkoEngine::CYCLE_TIMER); // would fire the second alarm inside the first
+        m_pFrame->OnUpdateEventsNotice();         // would renew the events under the running tick
+        m_pFrame->close();                        // would empty the lists under it
         EXPECT_EQ(m_shell.m_arrCalls.size(), 1u);
-        EXPECT_EQ(view.Engine().m_nAlarms, 2);
+        EXPECT_EQ(frame.Engine().m_nAlarms, 2);
         EXPECT_EQ(closed.count(), 0);
     };
-    view.OnTimer(CPirkoEngine::CYCLE_TIMER);
+    frame.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(sink.m_arrTexts, std::vector<std::string>{"File could not be found!"});
-    EXPECT_EQ(view.Engine().m_arrAlarms, std::vector<std::string>{"900;0b.wav]/bin/true"});
+    EXPECT_EQ(frame.Engine().m_arrAlarms, std::vector<std::string>{"900;0b.wav]/bin/true"});
 
     // Once the tick is over, the notice's reload runs, and then the close.
     QTRY_COMPARE(Text("noteEdit"), QString("fresh"));
