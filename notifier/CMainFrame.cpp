@@ -33,10 +33,7 @@ constexpr std::chrono::milliseconds kSelfActivationSpan{2000};
 
 CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     : QMainWindow(pParent), m_ctx(std::move(context)), m_pView(nullptr), m_pTrayMenu(nullptr) {
-    m_pEngine = m_ctx.pEngine ? std::move(m_ctx.pEngine)
-                              : std::make_unique<CPirkoEngine>(m_ctx.doc, m_ctx.profile, m_ctx.clock,
-                                                               m_ctx.messages, m_ctx.sounds, m_ctx.shell,
-                                                               *this, m_ctx.strProgramFolder);
+    m_pEngine = std::move(m_ctx.pEngine);
     setObjectName("mainFrame");
     setWindowTitle("Zelto Me");
     // No maximize box: the form has one size.
@@ -111,13 +108,13 @@ QAction* CMainFrame::AddMenuCommand(const char* pszCaption, const char* pszName,
         case ID_SKIP_NOTIFICATIONS:
             if (m_ctx.profile.GetProfileInt(ZeltoKeys::kStartupPeriodicNotifyNotifier) == 0)
                 break;
-            engine.SetPeriodicActive(!engine.m_bPeriodicActive);
+            engine.SetPeriodicActive(!engine.State().m_bPeriodicActive);
             break;
         case ID_SUSPEND_ALARMS:
-            engine.SetAlarmsOn(!engine.m_bAlarmsOn);
+            engine.SetAlarmsOn(!engine.State().m_bAlarmsOn);
             break;
         case ID_SUSPEND_TASKS:
-            engine.SetTasksOn(!engine.m_bTasksOn);
+            engine.SetTasksOn(!engine.State().m_bTasksOn);
             break;
         case ID_EXIT:
             m_bExitByMenu = true;
@@ -128,11 +125,6 @@ QAction* CMainFrame::AddMenuCommand(const char* pszCaption, const char* pszName,
         }
     });
     return pAction;
-}
-
-void CMainFrame::InitialUpdateFrame() {
-    RunExclusive([this] { m_pEngine->OnInitialUpdate(); });
-    ActivateFrame();
 }
 
 void CMainFrame::FinishInitialUpdate() {
@@ -156,7 +148,7 @@ void CMainFrame::RunExclusive(const std::function<void()>& fn) {
 
 void CMainFrame::UpdateData() {
     const CPirkoEngine& e = *m_pEngine;
-    m_pView->Show(e.m_strDateLine, e.m_nCurrent, e.m_strNoteLine, e.m_nTotal);
+    m_pView->Show(e.State().m_strDateLine, e.State().m_nCurrent, e.State().m_strNoteLine, e.State().m_nTotal);
 }
 
 void CMainFrame::FitFrameToForm() {
@@ -236,8 +228,8 @@ void CMainFrame::OnUpdateEvents() {
 std::string CMainFrame::TrayTip() const {
     const CPirkoEngine& e = *m_pEngine;
     char sz[64]; // the tip holds 63 characters
-    std::snprintf(sz, sizeof sz, " Today: %d    Total: %d    Alarms/Tasks: %d  ", e.m_nToday, e.m_nTotal,
-                  e.m_nAlarms);
+    std::snprintf(sz, sizeof sz, " Today: %d    Total: %d    Alarms/Tasks: %d  ", e.State().m_nToday,
+                  e.State().m_nTotal, e.State().m_nAlarms);
     return sz;
 }
 
@@ -264,9 +256,9 @@ void CMainFrame::UpdateMenuChecks() {
             p->setChecked(bChecked);
     };
     check("screenSaverAction", m_bScreenSaver);
-    check("skipNotificationsAction", !bPeriodic || !e.m_bPeriodicActive);
-    check("suspendAlarmsAction", !e.m_bAlarmsOn);
-    check("suspendTasksAction", !e.m_bTasksOn);
+    check("skipNotificationsAction", !bPeriodic || !e.State().m_bPeriodicActive);
+    check("suspendAlarmsAction", !e.State().m_bAlarmsOn);
+    check("suspendTasksAction", !e.State().m_bTasksOn);
 }
 
 void CMainFrame::OnTrayMessage() {
@@ -371,8 +363,8 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     e.OnDestroy();
     m_timerCycle.stop();
     m_timerQueue.stop();
-    if (e.m_bSound)
-        RunExclusive([&] { e.PlayCountSound(e.m_nToday, true); });
+    if (e.State().m_bSound)
+        RunExclusive([&] { e.PlayCountSound(e.State().m_nToday, true); });
     m_ctx.doc.DeleteContents();
     OnDestroy();
     m_bClosed = true;

@@ -40,9 +40,9 @@ struct SPirkoContext {
     IScreenSaver& screenSaver;
     std::string strProgramFolder; // ends in '/': settings, events, "Sounds/"
     std::string strExeDir;        // ends in '/': where "zelto" lies beside "pirko"
-    // An engine whose first build began before the window (CPirkoEngine::ReadFile); the frame makes its
-    // own when there is none.
-    std::unique_ptr<CPirkoEngine> pEngine = nullptr;
+    // The engine, whose first build began before the window (CPirkoEngine::ReadFile): the frame takes it
+    // over and ends that build in FinishInitialUpdate.
+    std::unique_ptr<CPirkoEngine> pEngine;
 };
 
 class CMainFrame : public QMainWindow, public INotifierWindow {
@@ -67,8 +67,6 @@ public:
     const CPirkoEngine& Engine() const { return *m_pEngine; }
     QMenu* TrayMenu() const { return m_pTrayMenu; }
 
-    // The build over the document as loaded, then the activation.
-    void InitialUpdateFrame();
     // The end of the first build its engine began before the window existed, then the activation.
     void FinishInitialUpdate();
     // Shows the window at its saved place (minimized when so saved) and in the topmost band when set;

@@ -188,6 +188,14 @@ void CPirkoEngine::SetInBackground(bool bInBackground) {
     m_bInBackground = bInBackground;
 }
 
+void CPirkoEngine::SetWriteSettings(bool bWrite) {
+    m_bWriteSettings = bWrite;
+}
+
+void CPirkoEngine::SetSound(bool bSound) {
+    m_bSound = bSound;
+}
+
 bool CPirkoEngine::ReadIntoBuild(const std::string& strPath) {
     m_doc.DeleteContents();
     StartBuild(true);
