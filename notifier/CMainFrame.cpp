@@ -21,6 +21,8 @@
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace {
@@ -217,12 +219,17 @@ void CMainFrame::OnUpdateEventsNotice() {
 }
 
 void CMainFrame::OnUpdateEvents() {
+    // Tests across processes count the reloads.
+    if (const char* pszTrace = std::getenv("ZELTO_TRACE"))
+        std::ofstream(pszTrace, std::ios::app) << "reload\n";
+    emit reloading();
     // A damaged file has been reported by the reader and leaves both lists empty: the build then runs
     // over nothing.
     RunExclusive([this] { m_pEngine->ReloadFile(EventsFilePath(m_ctx.strProgramFolder)); });
     ActivateFrame();
     if (m_bTrayIcon)
         UpdateTrayTip();
+    emit reloaded();
 }
 
 std::string CMainFrame::TrayTip() const {

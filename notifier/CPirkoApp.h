@@ -9,13 +9,17 @@
 #include <memory>
 #include <string>
 
+class CDesktopNotifications;
+class CEventsFileWatch;
 class CMainFrame;
+class CPirkoNotices;
 class CProfile;
 class CQtMessageSink;
 class CSoundProxy;
 class CScreenSaver;
 class CShell;
 class CSingleInstance;
+class CSleepWatch;
 class CTrayIcon;
 class CUpdateEventsBus;
 
@@ -45,5 +49,9 @@ private:
     std::unique_ptr<CTrayIcon> m_pTray;
     std::unique_ptr<CScreenSaver> m_pScreenSaver;
     std::unique_ptr<CUpdateEventsBus> m_pBus;
+    std::unique_ptr<CEventsFileWatch> m_pWatch;
+    std::unique_ptr<CSleepWatch> m_pSleep;
+    std::unique_ptr<CDesktopNotifications> m_pNotifications;
+    std::unique_ptr<CPirkoNotices> m_pNotices;
     std::unique_ptr<CMainFrame> m_pFrame;
 };

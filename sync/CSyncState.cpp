@@ -69,6 +69,8 @@ bool CSyncState::Load(const std::string& strPath, std::string& strError) {
     const QJsonObject root = doc.object();
     m_strCollection = Std(root["collection"]);
     m_strSyncToken = Std(root["syncToken"]);
+    m_nLastSync = root["lastSync"].toInteger();
+    m_strLastResult = Std(root["lastResult"]);
     const QJsonArray arr = root["entries"].toArray();
     m_arrEntries.reserve(size_t(arr.size()));
     for (const QJsonValue& v : arr) {
@@ -90,6 +92,8 @@ bool CSyncState::Save(const std::string& strPath) const {
     root["version"] = 1;
     root["collection"] = Str(m_strCollection);
     root["syncToken"] = Str(m_strSyncToken);
+    root["lastSync"] = qint64(m_nLastSync);
+    root["lastResult"] = Str(m_strLastResult);
     QJsonArray arr;
     for (const SSyncEntry& e : m_arrEntries) {
         QJsonObject o;

@@ -30,4 +30,6 @@ public:
     std::string m_strCollection; // the collection's URL the entries belong to
     std::string m_strSyncToken;
     std::vector<SSyncEntry> m_arrEntries;
+    long long m_nLastSync = 0;   // seconds since 1970 of the last pass that ran, 0: none yet
+    std::string m_strLastResult; // its one-line summary or error
 };

@@ -46,7 +46,7 @@ public:
 };
 
 std::string Snippet(const CEvent& ev) {
-    std::string s(ev.m_strNote.view().substr(0, 40));
+    std::string s(ev.m_strNote.substr(0, 40));
     for (char& c : s)
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -84,6 +84,8 @@ bool SaveWithout(const CSyncState& state, const std::vector<bool>& arrGone, cons
     CSyncState saved;
     saved.m_strCollection = state.m_strCollection;
     saved.m_strSyncToken = state.m_strSyncToken;
+    saved.m_nLastSync = state.m_nLastSync;
+    saved.m_strLastResult = state.m_strLastResult;
     for (size_t e = 0; e < state.m_arrEntries.size(); ++e)
         if (!arrGone[e])
             saved.m_arrEntries.push_back(state.m_arrEntries[e]);
@@ -125,8 +127,10 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
     const std::string strCollection = m_collection.Url().toString().toStdString();
     if (state.m_strCollection != strCollection) {
         // Another calendar: what was remembered of the old one says nothing about this one.
+        const long long nLastSync = state.m_nLastSync;
         state = CSyncState();
         state.m_strCollection = strCollection;
+        state.m_nLastSync = nLastSync;
     }
 
     const SFileStamp stamp = StampOf(m_strEventsPath);
@@ -238,10 +242,10 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         }
     };
     if (!arrUnmatched.empty()) {
-        PairBy([](const CEvent& a, const CEvent& b) { return a.m_strNote.view() == b.m_strNote.view(); });
+        PairBy([](const CEvent& a, const CEvent& b) { return a.m_strNote == b.m_strNote; });
         PairBy([now](const CEvent& a, const CEvent& b) {
             CEvent c(a);
-            c.m_strNote = b.m_strNote.view();
+            c.m_strNote = b.m_strNote;
             return SyncKey(c, now) == SyncKey(b, now);
         });
     }

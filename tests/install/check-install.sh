@@ -27,7 +27,7 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
 fi
 
 # --- the installed tree
-for exe in zelto pirko zeltoctl; do
+for exe in zelto pirko zeltoctl zelto-sync; do
   [ -x "$prefix/bin/$exe" ] && ok "bin/$exe" || fail "bin/$exe is missing or not executable"
 done
 share=$prefix/share
@@ -51,6 +51,12 @@ for size in 16 22 24 32 48 64 128 256; do
   done
 done
 ok "icons in every size"
+# The sync timer's service starts the installed zeltoctl; the timer is shipped, never enabled.
+units=$prefix/lib/systemd/user
+exec_sync=$(sed -n 's/^ExecStart=//p' "$units/zelto-sync.service" 2>/dev/null)
+[ "$exec_sync" = "$prefix/bin/zeltoctl sync" ] && ok "zelto-sync.service starts $exec_sync" \
+  || fail "zelto-sync.service starts '$exec_sync'"
+grep -q '^OnUnitActiveSec=' "$units/zelto-sync.timer" 2>/dev/null && ok "zelto-sync.timer" || fail "zelto-sync.timer missing"
 grep -q '^Name=Vessamo$' "$share/applications/zelto.desktop" || fail "zelto.desktop is not named Vessamo"
 grep -q '^Name=Zelto Me$' "$share/applications/pirko.desktop" || fail "pirko.desktop is not named Zelto Me"
 grep -q '^Comment=.*StartUp Module' "$share/applications/pirko.desktop" || fail "pirko.desktop does not mention the StartUp Module"

@@ -123,6 +123,22 @@ TEST_F(ICalImport, MailClientCalendar) {
               Strings{"Evening course: repetition with an end kept as 2 one-time events"});
 }
 
+// A CR alone inside a value (a fuzzer's find) is a line break: libical's writer would drop it, and the
+// event must come back the same from its own export.
+TEST_F(ICalImport, ALoneCarriageReturnIsALineBreak) {
+    const std::string strText =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+        "DTSTART;VALUE=DATE:20260401\r\nSUMMARY:one\rtwo\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
+    ASSERT_TRUE(r.bOk) << r.strError;
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strNote, "one\ntwo");
+    const SICalImportResult again =
+        CICalConverter::Import(CICalConverter::ExportEvent(*r.arrEvents[0].pEvent, "x", 0), At(2026, 3, 10));
+    ASSERT_EQ(again.arrEvents.size(), 1u);
+    EXPECT_EQ(*again.arrEvents[0].pEvent, *r.arrEvents[0].pEvent);
+}
+
 TEST_F(ICalImport, PastEventsOnlyWhenAskedFor) {
     SICalImportOptions o = At(2026, 3, 10);
     o.bWithPast = true;
@@ -154,6 +170,18 @@ TEST_F(ICalImport, DamagedFilesAreRefusedWithTheirLine) {
         EXPECT_EQ(r.nErrorLine, c.nLine);
         EXPECT_EQ(r.strError, c.pszError);
         EXPECT_TRUE(r.arrEvents.empty());
+    }
+    // Lines longer than libical's buffer come in pieces; the lines still count right (a fuzzer's find:
+    // the first of them once gave line 0).
+    const std::string strLong(3000, 'v');
+    for (const auto& [strText, nLine] : std::vector<std::pair<std::string, int>>{
+             {"Dear " + strLong + "\r\nfriend\r\n", 1},
+             {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-LONG:" + strLong + "\r\nX-FOLDED:" + strLong + "\r\n " +
+                  strLong + "\r\nNO PROPERTY\r\nEND:VCALENDAR\r\n",
+              6}}) {
+        const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
+        EXPECT_FALSE(r.bOk);
+        EXPECT_EQ(r.nErrorLine, nLine) << r.strError;
     }
     // Nothing at all, blank lines, an event outside a calendar, a NUL byte.
     using namespace std::string_view_literals;

@@ -223,3 +223,50 @@ TEST_F(EngineTest, FiringAMissingEntryIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// A task comes from the events file: while other users can change that file or its folder, the task is
+// refused with a message naming the file, and the alarm shows and rings as one without a task.
+TEST_F(EngineTest, ATaskOfAFileOthersCanChangeIsRefusedUntilItsModeIsFixed) {
+    const std::string strEvents = m_strFolder + "Events.zlt"; // where Build writes the events
+    struct {
+        mode_t nFile, nFolder;
+        const char* pszWhy; // "" when the task runs
+    } const cases[] = {
+        {0666, 0700, "the file is writable by other users"},
+        {0620, 0700, "the file is writable by other users"},
+        {0600, 0770, "its folder is writable by other users"},
+        {0600, 0700, ""},
+        {0644, 0755, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        m_file.DeleteContents();
+        Add(2026, 1, 1, 0, "backup", FREQ_ONCE, "[Time=09:00AM;000-Bell.wav]Task=/usr/bin/backup]0");
+        CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
+        ::chmod(strEvents.c_str(), c.nFile);
+        ::chmod(m_strFolder.c_str(), c.nFolder);
+        m_shell.m_arrCalls.clear();
+        m_messages.Clear();
+        m_window.m_arrCalls.clear();
+        m_sounds.m_arrCalls.clear();
+        engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
+        EXPECT_EQ(m_sounds.Paths(EKind::Async), std::vector<std::string>{Sound("Bell.wav")});
+        if (*c.pszWhy) {
+            EXPECT_TRUE(m_shell.m_arrCalls.empty());
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{CPirkoEngine::TaskRefusedMessage(
+                                              "/usr/bin/backup", strEvents, c.pszWhy)});
+            EXPECT_NE(m_messages.Texts().at(0).find("'" + strEvents + "'"), std::string::npos);
+            EXPECT_EQ(m_window.Count("Restore"), 1) << "shown as an alarm without a task";
+        } else {
+            ASSERT_EQ(m_shell.m_arrCalls.size(), 1u);
+            EXPECT_EQ(m_shell.m_arrCalls[0].strPath, "/usr/bin/backup");
+            EXPECT_TRUE(m_messages.Texts().empty());
+            EXPECT_EQ(m_window.Count("Restore"), 0);
+        }
+    }
+    ::chmod(m_strFolder.c_str(), 0700);
+}
+
+} // namespace

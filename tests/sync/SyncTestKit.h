@@ -115,8 +115,8 @@ public:
         for (const int n : {ev.m_nYear, ev.m_nMonth, ev.m_nDay, ev.m_nAdvanceDays, ev.m_nFrequency,
                             ev.m_bNotify, ev.m_nCustomPeriod})
             s += std::to_string(n) + ";";
-        return s + std::string(ev.m_strNote.view()) + ";" + std::string(ev.m_strTimeTag.view()) + ";" +
-               std::string(ev.m_strWaveTag.view());
+        return s + std::string(ev.m_strNote) + ";" + std::string(ev.m_strTimeTag) + ";" +
+               std::string(ev.m_strWaveTag);
     }
     static CEvent Once(int y, int m, int d, const char* pszNote) {
         return CEvent(y, m, d, 2, pszNote, FREQ_ONCE, true, "", "", 0);

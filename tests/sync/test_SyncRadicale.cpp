@@ -50,9 +50,9 @@ TEST_F(SyncTest, AChangeAndADeleteOnEachSideCrossOver) {
     const CEvent kDentistLater = WithNote(kDentist, "Dentist, bring the card");
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrOneTime)
-            if (p->m_strNote.view() == "Dentist")
+            if (p->m_strNote == "Dentist")
                 p->m_strNote = "Dentist, bring the card";
-        std::erase_if(doc.m_arrOneTime, [](auto& p) { return p->m_strNote.view() == "Cancelled here"; });
+        std::erase_if(doc.m_arrOneTime, [](auto& p) { return p->m_strNote == "Cancelled here"; });
     });
     const CEvent kMotherSunday = Periodic(2026, 12, 20, FREQ_WEEKLY, "Call mother");
     ASSERT_LT(PutFromElsewhere(NameOf(kMother), kMotherSunday), 300);
@@ -95,7 +95,7 @@ TEST_F(SyncTest, ChangedOnBothSidesOrDeletedOnOneKeepsEveryChange) {
         const QString strName = NameOf(kRent);
         EditEvents([&](CEventDocument& doc) {
             if (c.bChangeHere)
-                doc.m_arrPeriodic.front()->m_strNote = kHere.m_strNote.view();
+                doc.m_arrPeriodic.front()->m_strNote = kHere.m_strNote;
             if (c.bDeleteHere)
                 doc.m_arrPeriodic.clear();
         });
@@ -151,7 +151,7 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
 
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrPeriodic)
-            if (p->m_strNote.view() == "Rent")
+            if (p->m_strNote == "Rent")
                 p->m_strNote = "Rent (transfer)";
     });
     sum = Sync();
@@ -161,11 +161,11 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
     // The server: the four untouched events as they were first sent, and the edited one as it is here.
     std::vector<CEvent> arrExpected;
     for (const CEvent& ev : arrPeriodic)
-        if (ev.m_strNote.view() != "Rent")
+        if (ev.m_strNote != "Rent")
             arrExpected.push_back(ev);
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrPeriodic)
-            if (p->m_strNote.view() == "Rent (transfer)")
+            if (p->m_strNote == "Rent (transfer)")
                 arrExpected.push_back(*p);
     });
     EXPECT_EQ(ServerEvents(), Texts(arrExpected));
@@ -289,4 +289,26 @@ TEST_F(SyncTest, WhatHasNoFormOnTheOtherSideStaysWhereItIsAndIsReported) {
     ASSERT_TRUE(sum.bOk) << sum.strError;
     EXPECT_EQ(sum.nSkipped, 1);
     EXPECT_TRUE(m_server.Get("todo-1.ics").contains("Buy milk"));
+}
+
+// A certificate that the system does not trust (here: the test's own, self-signed) stops the pass before
+// anything is sent or written.
+class SyncTlsTest : public SyncTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_EQ(m_server.Start(true), "");
+    }
+};
+
+TEST_F(SyncTlsTest, AnUntrustedCertificateIsRefusedWithItsReason) {
+    WriteEvents({kDentist});
+    const std::string bytes = ReadBytes(EventsPath());
+    const SSyncSummary sum = Sync();
+    EXPECT_FALSE(sum.bOk);
+    EXPECT_NE(sum.strError.find("The certificate of 127.0.0.1 was refused"), std::string::npos)
+        << sum.strError;
+    EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+    EXPECT_FALSE(std::ifstream(StatePath()).good());
+    EXPECT_TRUE(m_server.Names().isEmpty());
 }

@@ -4,10 +4,10 @@
 #include "CEventDocument.h"
 #include "CICalConverter.h"
 #include "CImportMerge.h"
+#include "CImportReport.h"
 #include "CStartup.h"
 #include "CStderrSink.h"
 #include "CUpdateNotice.h"
-#include "EventTexts.h"
 #include "LocalMoment.h"
 #include "ProgramFolder.h"
 
@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <sstream>
 
@@ -31,15 +30,6 @@ std::optional<std::string> ReadFile(const std::string& strPath) {
     if (in.bad())
         return std::nullopt;
     return ss.str();
-}
-
-std::string FirstLine(std::string_view s) {
-    return std::string(s.substr(0, s.find_first_of("\r\n")));
-}
-
-std::string Trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a);
 }
 
 // What the events file was when it was read: a save refuses to overwrite a file changed since.
@@ -82,33 +72,6 @@ bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk
     }
     CStderrSink sink;
     return doc.OnOpenDocument(strPath, sink);
-}
-
-void PrintRemarks(std::ostream& os, const char* pszTitle, const std::vector<SICalRemark>& arrRemarks,
-                  bool bWithPast) {
-    if (arrRemarks.empty())
-        return;
-    // By reason, in the order the reasons first came.
-    std::vector<std::string> arrOrder;
-    std::map<std::string, std::vector<std::string>> byReason;
-    for (const SICalRemark& r : arrRemarks) {
-        auto& arr = byReason[r.strReason];
-        if (arr.empty())
-            arrOrder.push_back(r.strReason);
-        arr.push_back(r.strSummary);
-    }
-    os << pszTitle << ' ' << arrRemarks.size() << ":\n";
-    for (const std::string& strReason : arrOrder) {
-        const auto& arr = byReason[strReason];
-        os << "  " << arr.size() << "  " << strReason;
-        if (strReason == "one-time event in the past" && !bWithPast)
-            os << " (--with-past imports them)";
-        else if (strReason == "program to start left out")
-            os << " (--with-tasks keeps it)";
-        os << '\n';
-        for (const std::string& s : arr)
-            os << "       " << s << '\n';
-    }
 }
 
 int ExportUsage() {
@@ -217,15 +180,7 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
         CImportMerge::Merge(doc.m_arrOneTime, doc.m_arrPeriodic, result.arrEvents, options.now);
 
     std::ostringstream os;
-    os << (bDryRun ? "would add " : "added ") << outcome.arrAdded.size() << ":\n";
-    for (const CEvent* p : outcome.arrAdded)
-        os << "  " << Trimmed(FormatDateLine(*p)) << "\t" << FirstLine(p->m_strNote.view()) << '\n';
-    std::vector<SICalRemark> arrSkipped = result.arrSkipped;
-    arrSkipped.insert(arrSkipped.end(), outcome.arrDuplicates.begin(), outcome.arrDuplicates.end());
-    PrintRemarks(os, "skipped", arrSkipped, options.bWithPast);
-    std::vector<SICalRemark> arrConverted = result.arrConverted;
-    arrConverted.insert(arrConverted.end(), outcome.arrEarlier.begin(), outcome.arrEarlier.end());
-    PrintRemarks(os, "converted", arrConverted, options.bWithPast);
+    os << CImportReport::Format(result, outcome, bDryRun, options.bWithPast, true);
     if (bDryRun)
         os << "dry run: " << strPath << " not written\n";
     std::cout << os.str();
