@@ -1,19 +1,16 @@
 // Heap bytes that one loaded event keeps: the record, its texts, its slot in the list and the
 // allocator's own overhead, over the benchmark file's mix of notes and tags.
 #include "BenchProcess.h"
-#include "CSmallBlockPool.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 namespace {
 
-// Bytes the allocator has handed out and not had back, small chunks and mapped blocks alike, less the
-// small-block pool's idle slots: those are left from earlier lists and would not be there in a fresh
-// process.
+// Bytes the allocator has handed out and not had back, small chunks and mapped blocks alike.
 double HeapInUse() {
     const struct mallinfo2 mi = ::mallinfo2();
-    return static_cast<double>(mi.uordblks + mi.hblkhd) - static_cast<double>(CSmallBlockPool::IdleBytes());
+    return static_cast<double>(mi.uordblks + mi.hblkhd);
 }
 
 void BM_Event_HeapPerEvent(benchmark::State& state) {

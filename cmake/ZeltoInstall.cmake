@@ -1,8 +1,10 @@
 # Installation into a prefix (cmake --install) and the Debian package (cpack -G DEB, or the
 # build's `package` target).
 #
-#   bin/zelto, bin/pirko, bin/zeltoctl
+#   bin/zelto, bin/pirko, bin/zeltoctl, bin/zelto-sync (started by "zeltoctl sync")
+#   lib/systemd/user/zelto-sync.service, .timer  a sync every 15 minutes, for those who enable it
 #   lib/zelto/modules/libzelto_sound.so, libzelto_print.so   loaded at the first sound or print
+#   lib/zelto/zeltoctl-ical                   zeltoctl export and import (zeltoctl starts it)
 #   share/zelto/Sounds, share/zelto/Help      copied into a user's program folder at first start
 #   share/applications/zelto.desktop, pirko.desktop
 #   share/metainfo/org.zelto.vessamo.metainfo.xml
@@ -15,24 +17,34 @@ include(GNUInstallDirs)
 set(ZELTO_RES ${CMAKE_SOURCE_DIR}/resources)
 set(ZELTO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zelto)
 
-install(TARGETS zelto pirko zeltoctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zelto pirko zeltoctl zelto-sync RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The sound and print modules, loaded by the programs at their first sound or print; the programs look
 # for them at ZELTO_MODULE_RELDIR from their own folder (platform/CMakeLists.txt).
 install(TARGETS zelto_sound zelto_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto/modules)
+# zeltoctl's export and import (libical, libdbus): zeltoctl finds it at ZELTO_HELPER_RELDIR (tools/).
+install(TARGETS zeltoctl-ical RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto)
 # A stripping install (the package) also drops the compiler's .comment notes, as Debian's tools do.
 if(CMAKE_STRIP)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-      foreach(exe zelto pirko zeltoctl)
+      foreach(exe zelto pirko zeltoctl zelto-sync)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${exe}\")
       endforeach()
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/zeltoctl-ical\")
       foreach(module libzelto_sound.so libzelto_print.so)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/modules/\${module}\")
       endforeach()
     endif()")
 endif()
+
+# The timer is never enabled by the package: "systemctl --user enable --now zelto-sync.timer".
+set(ZELTO_SYNC_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+configure_file(${ZELTO_RES}/systemd/zelto-sync.service.in ${CMAKE_BINARY_DIR}/packaging/zelto-sync.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zelto-sync.service ${ZELTO_RES}/systemd/zelto-sync.timer
+  DESTINATION lib/systemd/user)
 
 # FindProgramFolder looks for <exeDir>/../share/zelto/ when it creates a user's program folder.
 install(DIRECTORY ${ZELTO_RES}/Sounds ${ZELTO_RES}/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/zelto)
@@ -102,9 +114,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# qt6-wayland: the programs run natively in a Wayland session without XWayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "pulseaudio | pipewire-pulse, dbus-user-session | dbus-x11, xdg-utils, qt6-wayland")
+  "pulseaudio | pipewire-pulse, dbus-user-session | dbus-x11, xdg-utils")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

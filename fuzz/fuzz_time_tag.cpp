@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CEvent e;
     e.m_strNote = strText;
     e.SplitNote();
-    FUZZ_CHECK(e.m_strNote.str() + e.m_strTimeTag.str() + e.m_strWaveTag.str() == strText);
-    FUZZ_CHECK(e.m_strTimeTag.empty() || e.m_strTimeTag.view().starts_with("[Time="));
-    FUZZ_CHECK(e.m_strWaveTag.empty() || e.m_strWaveTag.view().starts_with("[Wave="));
+    FUZZ_CHECK(e.m_strNote + e.m_strTimeTag + e.m_strWaveTag == strText);
+    FUZZ_CHECK(e.m_strTimeTag.empty() || e.m_strTimeTag.starts_with("[Time="));
+    FUZZ_CHECK(e.m_strWaveTag.empty() || e.m_strWaveTag.starts_with("[Wave="));
 
     // The alarm entry: "HHMM;" with a fire time of the day, then the repeat flag and the names.
     const std::string strEntry = CPirkoEngine::MakeAlarmEntry(e);
@@ -52,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const int nFire = std::stoi(strEntry.substr(0, nSemi));
     FUZZ_CHECK(nFire >= 0 && nFire <= 2359 && nFire % 100 <= 59);
     for (const int nNow : {0, 1200, 2359})
-        (void)CPirkoEngine::IsAlarmPending(e.m_strTimeTag.str(), nNow);
+        (void)CPirkoEngine::IsAlarmPending(e.m_strTimeTag, nNow);
     return 0;
 }

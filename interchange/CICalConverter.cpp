@@ -12,13 +12,14 @@
 #include <cstring>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 // The mapping, both ways (the README's table follows this file):
 //   date              DTSTART;VALUE=DATE, or a floating local DTSTART at the time of a time tag
 //   ONCE              no RRULE
 //   WEEKLY            FREQ=WEEKLY
 //   MONTHLY day d     FREQ=MONTHLY;BYMONTHDAY=d
-//   ANNUALY           FREQ=YEARLY; 29-31 February as FREQ=YEARLY;BYYEARDAY=60..62 (1 March in common years)
+//   ANNUALY           FREQ=YEARLY (29 February: from a leap year, listed in leap years only, as here)
 //   OTHER daily       FREQ=DAILY
 //   OTHER every n u   FREQ=DAILY|WEEKLY|MONTHLY|YEARLY;INTERVAL=n
 //   OTHER k-th w      FREQ=MONTHLY;BYDAY=kWD (k 1..4), -1WD (last)
@@ -34,7 +35,7 @@ namespace {
 constexpr const char* kProdId = "-//Zelto//Zelto 2.0//EN";
 constexpr const char* kPrivateEvent = "X-ZELTO-EVENT";
 constexpr const char* kPrivateTask = "X-ZELTO-TASK";
-constexpr int kPrivateVersion = 1;
+constexpr int kPrivateVersion = 2;
 // A repetition that ends (COUNT, UNTIL) becomes its remaining dates; more than this many are refused.
 constexpr int kMaxRemainingDates = 500;
 // Steps of libical's iterator looked at while listing a finite rule's dates.
@@ -42,6 +43,7 @@ constexpr int kMaxRuleSteps = 20000;
 // The time tag's lead holds three digits; the alarm dialog offers up to 600 minutes.
 constexpr int kMaxLeadMinutes = 600;
 constexpr int kSecondsPerDay = 86400;
+constexpr int kMaxAdvanceDays = 9999;
 
 // libical objects released on every path.
 struct SComponentFree {
@@ -189,6 +191,9 @@ std::string RuleOf(const CEvent& ev, SRule& out) {
     if (ev.m_nMonth < 1 || ev.m_nMonth > 12 || ev.m_nDay < 1 || ev.m_nDay > 31 || ev.m_nYear < 1900 ||
         ev.m_nYear > 9000)
         return "date out of range";
+    // An alarm's offset is an int of seconds; the form offers 0..99 days.
+    if (ev.m_nAdvanceDays < 0 || ev.m_nAdvanceDays > kMaxAdvanceDays)
+        return "days of notice out of range";
     icalrecurrencetype_clear(&out.rule);
     out.start = NormalizeDate(ev.m_nYear, ev.m_nMonth, ev.m_nDay);
     switch (ev.m_nFrequency) {
@@ -211,14 +216,18 @@ std::string RuleOf(const CEvent& ev, SRule& out) {
         out.start = SDate{y, m, ev.m_nDay};
         break;
     }
-    case FREQ_ANNUALY:
+    case FREQ_ANNUALY: {
+        // Listed on its day and month only: 29 February in leap years, as RFC 5545's rule skips the
+        // others; a day its month never has (31 April) is never listed.
+        if (ev.m_nDay > DaysInMonth(2000, ev.m_nMonth))
+            return "its day never occurs in its month";
         out.rule.freq = ICAL_YEARLY_RECURRENCE;
-        if (ev.m_nMonth == 2 && ev.m_nDay > 28) {
-            // Day 29..31 of February stands for the day that many days on: the same day of the year in
-            // both kinds of year, which BYYEARDAY says.
-            out.rule.by_year_day[0] = static_cast<short>(31 + ev.m_nDay);
-        }
+        int y = ev.m_nYear;
+        while (ev.m_nDay > DaysInMonth(y, ev.m_nMonth))
+            ++y;
+        out.start = SDate{y, ev.m_nMonth, ev.m_nDay};
         break;
+    }
     case FREQ_OTHER: {
         const int nCode = ev.m_nCustomPeriod;
         const int nKind = nCode / 1000, n = (nCode / 10) % 100, u = nCode % 10;
@@ -255,12 +264,144 @@ icalproperty* XProperty(const char* pszName, const std::string& strValue) {
 }
 
 std::string PrivateFields(const CEvent& ev) {
-    std::ostringstream os;
-    os << kPrivateVersion << ' ' << ev.m_nYear << ' ' << ev.m_nMonth << ' ' << ev.m_nDay << ' '
-       << ev.m_nAdvanceDays << ' ' << ev.m_nFrequency << ' ' << ev.m_nCustomPeriod << ' ' << ev.m_bNotify
-       << ' ' << (HasCrlf(ev.m_strNote.view()) ? 1 : 0) << ' '
-       << PctEncode(TagWithoutTask(ev.m_strTimeTag.str())) << ' ' << PctEncode(ev.m_strWaveTag.view());
-    return os.str();
+    std::string s = std::to_string(kPrivateVersion);
+    for (const int n : {ev.m_nYear, ev.m_nMonth, ev.m_nDay, ev.m_nAdvanceDays, ev.m_nFrequency,
+                        ev.m_nCustomPeriod, ev.m_bNotify, HasCrlf(ev.m_strNote) ? 1 : 0}) {
+        s += ' ';
+        s += std::to_string(n);
+    }
+    s += ' ';
+    s += PctEncode(TagWithoutTask(ev.m_strTimeTag));
+    s += ' ';
+    s += PctEncode(ev.m_strWaveTag);
+    return s;
+}
+
+// A hash of what the standard properties say, read through libical's getters the same way from a VEVENT
+// built here and from one parsed: DTSTART, RRULE, RDATE, EXDATE, SUMMARY, DESCRIPTION and the alarms'
+// ACTION, TRIGGER, ATTACH and DESCRIPTION. What the mapping does not read (LOCATION, SEQUENCE, ...) is left
+// out, so a program that only adds those does not count as a change.
+class CFingerprint {
+public:
+    void Int(long long n) { Bytes(&n, sizeof n); }
+    void Text(const char* psz) {
+        const std::string_view s = psz ? psz : "";
+        Int(static_cast<long long>(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    void Time(const icaltimetype& t) {
+        for (const int n :
+             {t.year, t.month, t.day, t.hour, t.minute, t.second, t.is_date, icaltime_is_utc(t) ? 1 : 0})
+            Int(n);
+    }
+    void Param(icalproperty* p, const char* pszName) {
+        Text(icalproperty_get_parameter_as_string(p, pszName));
+    }
+    std::uint64_t Value() const { return m_h; }
+
+private:
+    void Bytes(const void* p, std::size_t n) {
+        const auto* pc = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            m_h ^= pc[i];
+            m_h *= 0x100000001b3ULL;
+        }
+    }
+    std::uint64_t m_h = 0xcbf29ce484222325ULL;
+};
+
+void HashShorts(CFingerprint& fp, const short* arr, int nMax) {
+    for (int i = 0; i < nMax && arr[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        fp.Int(arr[i]);
+    fp.Int(-99999);
+}
+
+std::uint64_t StandardFingerprint(icalcomponent* pEvent) {
+    CFingerprint fp;
+    for (icalproperty* p = icalcomponent_get_first_property(pEvent, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(pEvent, ICAL_ANY_PROPERTY)) {
+        const icalproperty_kind kind = icalproperty_isa(p);
+        switch (kind) {
+        case ICAL_DTSTART_PROPERTY:
+            fp.Int(kind);
+            fp.Time(icalproperty_get_dtstart(p));
+            fp.Param(p, "TZID");
+            break;
+        case ICAL_RRULE_PROPERTY: {
+            const icalrecurrencetype r = icalproperty_get_rrule(p);
+            fp.Int(kind);
+            for (const int n : {static_cast<int>(r.freq), static_cast<int>(r.interval), r.count,
+                                static_cast<int>(r.week_start)})
+                fp.Int(n);
+            fp.Time(r.until);
+            HashShorts(fp, r.by_second, ICAL_BY_SECOND_SIZE);
+            HashShorts(fp, r.by_minute, ICAL_BY_MINUTE_SIZE);
+            HashShorts(fp, r.by_hour, ICAL_BY_HOUR_SIZE);
+            HashShorts(fp, r.by_day, ICAL_BY_DAY_SIZE);
+            HashShorts(fp, r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+            HashShorts(fp, r.by_year_day, ICAL_BY_YEARDAY_SIZE);
+            HashShorts(fp, r.by_week_no, ICAL_BY_WEEKNO_SIZE);
+            HashShorts(fp, r.by_month, ICAL_BY_MONTH_SIZE);
+            HashShorts(fp, r.by_set_pos, ICAL_BY_SETPOS_SIZE);
+            break;
+        }
+        case ICAL_RDATE_PROPERTY: {
+            const icaldatetimeperiodtype dp = icalproperty_get_rdate(p);
+            fp.Int(kind);
+            fp.Time(dp.time);
+            fp.Time(dp.period.start);
+            fp.Param(p, "TZID");
+            break;
+        }
+        case ICAL_EXDATE_PROPERTY:
+            fp.Int(kind);
+            fp.Time(icalproperty_get_exdate(p));
+            fp.Param(p, "TZID");
+            break;
+        case ICAL_SUMMARY_PROPERTY:
+            fp.Int(kind);
+            fp.Text(icalproperty_get_summary(p));
+            break;
+        case ICAL_DESCRIPTION_PROPERTY:
+            fp.Int(kind);
+            fp.Text(icalproperty_get_description(p));
+            break;
+        default:
+            break;
+        }
+    }
+    for (icalcomponent* a = icalcomponent_get_first_component(pEvent, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(pEvent, ICAL_VALARM_COMPONENT)) {
+        fp.Int(ICAL_VALARM_COMPONENT);
+        for (icalproperty* p = icalcomponent_get_first_property(a, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(a, ICAL_ANY_PROPERTY)) {
+            const icalproperty_kind kind = icalproperty_isa(p);
+            if (kind == ICAL_ACTION_PROPERTY) {
+                fp.Int(kind);
+                fp.Int(icalproperty_get_action(p));
+            } else if (kind == ICAL_TRIGGER_PROPERTY) {
+                const icaltriggertype t = icalproperty_get_trigger(p);
+                fp.Int(kind);
+                fp.Time(t.time);
+                fp.Int(icaldurationtype_as_int(t.duration));
+                fp.Param(p, "RELATED");
+            } else if (kind == ICAL_ATTACH_PROPERTY) {
+                icalattach* pAttach = icalproperty_get_attach(p);
+                fp.Int(kind);
+                fp.Text(pAttach && icalattach_get_is_url(pAttach) ? icalattach_get_url(pAttach) : "");
+            } else if (kind == ICAL_DESCRIPTION_PROPERTY) {
+                fp.Int(kind);
+                fp.Text(icalproperty_get_description(p));
+            }
+        }
+    }
+    return fp.Value();
+}
+
+std::string Hex(std::uint64_t n) {
+    char sz[20];
+    std::snprintf(sz, sizeof sz, "%016llx", static_cast<unsigned long long>(n));
+    return sz;
 }
 
 icalcomponent* Alarm(icalproperty_action action, int nSecondsBefore, const std::string& strText,
@@ -291,7 +432,7 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
     icalcomponent_add_property(pEvent, icalproperty_new_uid(strUid.c_str()));
     icalcomponent_add_property(pEvent, icalproperty_new_dtstamp(stamp));
 
-    const std::string strTag = ev.m_strTimeTag.str();
+    const std::string& strTag = ev.m_strTimeTag;
     const STimeTag tag = ReadTimeTag(strTag);
     icaltimetype start = MakeDate(rule.start);
     if (tag.bValid) {
@@ -305,7 +446,7 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
     if (rule.bRepeats)
         icalcomponent_add_property(pEvent, icalproperty_new_rrule(rule.rule));
 
-    const std::string strNote = Lf(ev.m_strNote.view());
+    const std::string strNote = Lf(ev.m_strNote);
     // libical reads an empty text value as damage: an empty note has no SUMMARY, its alarms a stand-in.
     std::string strSummary = strNote.substr(0, strNote.find('\n'));
     if (!strSummary.empty())
@@ -331,7 +472,9 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
             icalcomponent_add_component(pEvent, Alarm(ICAL_ACTION_AUDIO, nBefore, strSummary, tag.strSound));
     }
     if (bPrivate) {
-        icalcomponent_add_property(pEvent, XProperty(kPrivateEvent, PrivateFields(ev)));
+        // The fields, and the fingerprint of the standard properties they go with.
+        icalcomponent_add_property(
+            pEvent, XProperty(kPrivateEvent, PrivateFields(ev) + " " + Hex(StandardFingerprint(pEvent))));
         if (bWithTask && !tag.strProgram.empty())
             icalcomponent_add_property(pEvent, XProperty(kPrivateTask, tag.strProgram));
     }
@@ -398,13 +541,15 @@ const char* XValue(icalcomponent* pComp, const char* pszName) {
     return nullptr;
 }
 
-// An event as X-ZELTO-EVENT gives it, with the note from the standard properties.
-std::optional<CEvent> PrivateEvent(const char* pszFields, const std::string& strNoteLf) {
+// An event as X-ZELTO-EVENT gives it, with the note from the standard properties, and the fingerprint of
+// the standard properties it was written with.
+std::optional<std::pair<CEvent, std::uint64_t>> PrivateEvent(const char* pszFields,
+                                                             const std::string& strNoteLf) {
     std::istringstream is(pszFields);
     int nVersion = 0, y = 0, m = 0, d = 0, a = 0, f = 0, c = 0, n = 0, crlf = 0;
-    std::string strTag, strWave, strRest;
-    if (!(is >> nVersion >> y >> m >> d >> a >> f >> c >> n >> crlf >> strTag >> strWave) ||
-        (is >> strRest) || nVersion != kPrivateVersion)
+    std::string strTag, strWave, strPrint, strRest;
+    if (!(is >> nVersion >> y >> m >> d >> a >> f >> c >> n >> crlf >> strTag >> strWave >> strPrint) ||
+        (is >> strRest) || nVersion != kPrivateVersion || strPrint.size() != 16)
         return std::nullopt;
     const auto tag = PctDecode(strTag);
     const auto wave = PctDecode(strWave);
@@ -412,7 +557,16 @@ std::optional<CEvent> PrivateEvent(const char* pszFields, const std::string& str
         return std::nullopt;
     if ((!tag->empty() && tag->rfind("[Time=", 0) != 0) || (!wave->empty() && wave->rfind("[Wave=", 0) != 0))
         return std::nullopt;
-    return CEvent(y, m, d, a, crlf ? Crlf(strNoteLf) : strNoteLf, f, n != 0, *tag, *wave, c);
+    char* pszEnd = nullptr;
+    const std::uint64_t nPrint = std::strtoull(strPrint.c_str(), &pszEnd, 16);
+    if (pszEnd != strPrint.c_str() + strPrint.size())
+        return std::nullopt;
+    CEvent ev(y, m, d, a, crlf ? Crlf(strNoteLf) : strNoteLf, f, n != 0, *tag, *wave, c);
+    // The fields are text anyone can edit: only what this system could have written counts.
+    SRule rule;
+    if ((n != 0 && n != 1) || !RuleOf(ev, rule).empty())
+        return std::nullopt;
+    return std::make_pair(std::move(ev), nPrint);
 }
 
 // Note text that the events file can keep: its tags begin with "[Time=" and "[Wave=", so those inside a
@@ -430,9 +584,17 @@ std::string SafeNote(std::string strNote, bool& bChanged) {
     return strNote;
 }
 
+// Text values break lines with LF; a CR that libical leaves in a value is a line break as well (its writer
+// drops CRs, so one kept would not survive the next export).
+std::string LineBreaksLf(std::string s) {
+    s = Lf(s);
+    std::replace(s.begin(), s.end(), '\r', '\n');
+    return s;
+}
+
 std::string NoteOf(icalcomponent* pEvent) {
-    const std::string strSummary = TextOf(pEvent, ICAL_SUMMARY_PROPERTY);
-    const std::string strDescription = TextOf(pEvent, ICAL_DESCRIPTION_PROPERTY);
+    const std::string strSummary = LineBreaksLf(TextOf(pEvent, ICAL_SUMMARY_PROPERTY));
+    const std::string strDescription = LineBreaksLf(TextOf(pEvent, ICAL_DESCRIPTION_PROPERTY));
     if (strDescription.empty())
         return strSummary;
     // This system writes the note's first line as SUMMARY and the whole note as DESCRIPTION.
@@ -456,7 +618,7 @@ public:
             if (kind == ICAL_VTIMEZONE_COMPONENT)
                 continue;
             if (kind == ICAL_VEVENT_COMPONENT) {
-                Event(pCal, p);
+                Event(p);
                 continue;
             }
             const char* pszKind = icalcomponent_kind_to_string(kind);
@@ -499,8 +661,7 @@ private:
         m_result.arrEvents.push_back({std::move(pEvent), pszUid ? pszUid : ""});
     }
 
-    void Event(icalcomponent* pCal, icalcomponent* p) {
-        m_pCurrent = p;
+    void Event(icalcomponent* p) {
         if (icalcomponent_get_first_property(p, ICAL_RECURRENCEID_PROPERTY)) {
             Skip(p, "changed single occurrence of a repeating event");
             return;
@@ -516,48 +677,20 @@ private:
         }
         const std::string strNoteLf = NoteOf(p);
         if (const char* pszFields = XValue(p, kPrivateEvent)) {
-            if (auto ev = PrivateEvent(pszFields, strNoteLf); ev && Agrees(pCal, p, *ev)) {
-                Own(p, std::move(*ev));
+            // Only while the standard properties still say what they said when the fields were written.
+            if (auto own = PrivateEvent(pszFields, strNoteLf); own && own->second == StandardFingerprint(p)) {
+                Own(p, std::move(own->first));
                 return;
             }
         }
         Standard(p, strNoteLf);
     }
 
-    // The standard properties still say what this system writes for the private fields.
-    bool Agrees(icalcomponent*, icalcomponent* p, const CEvent& ev) {
-        const char* pszUid = icalcomponent_get_uid(p);
-        icalproperty* pStamp = icalcomponent_get_first_property(p, ICAL_DTSTAMP_PROPERTY);
-        const icaltimetype stamp = pStamp ? icalproperty_get_dtstamp(pStamp) : icaltime_null_time();
-        ComponentPtr pMine(BuildVEvent(ev, pszUid ? pszUid : "", stamp, false, false));
-        if (!pMine)
-            return false;
-        if (!pszUid)
-            icalcomponent_remove_property(pMine.get(),
-                                          icalcomponent_get_first_property(pMine.get(), ICAL_UID_PROPERTY));
-        if (!pStamp)
-            icalcomponent_remove_property(
-                pMine.get(), icalcomponent_get_first_property(pMine.get(), ICAL_DTSTAMP_PROPERTY));
-        ComponentPtr pTheirs(icalcomponent_new_clone(p));
-        std::vector<icalproperty*> arrPrivate;
-        for (icalproperty* x = icalcomponent_get_first_property(pTheirs.get(), ICAL_X_PROPERTY); x;
-             x = icalcomponent_get_next_property(pTheirs.get(), ICAL_X_PROPERTY)) {
-            const char* pszX = icalproperty_get_x_name(x);
-            if (pszX && std::strncmp(pszX, "X-ZELTO-", 8) == 0)
-                arrPrivate.push_back(x);
-        }
-        for (icalproperty* x : arrPrivate) {
-            icalcomponent_remove_property(pTheirs.get(), x);
-            icalproperty_free(x);
-        }
-        return AsText(pMine.get()) == AsText(pTheirs.get());
-    }
-
     void Own(icalcomponent* p, CEvent ev) {
         const char* pszTask = XValue(p, kPrivateTask);
         if (pszTask && *pszTask && !ev.m_strTimeTag.empty()) {
             if (m_options.bWithTasks)
-                ev.m_strTimeTag = TagWithTask(ev.m_strTimeTag.str(), pszTask);
+                ev.m_strTimeTag = TagWithTask(ev.m_strTimeTag, pszTask);
             else
                 Converted(p, "program to start left out");
         }
@@ -679,7 +812,10 @@ private:
             if (tm.tm_hour != start.hour || tm.tm_min != start.minute || parts.date != DateOf(start))
                 Converted(p, "time converted to local time");
         }
-        if (parts.date.nYear < 1900 || parts.date.nYear > 9000) {
+        // libical reads 20245815 without a word.
+        if (parts.date.nYear < 1900 || parts.date.nYear > 9000 || parts.date.nMonth < 1 ||
+            parts.date.nMonth > 12 || parts.date.nDay < 1 ||
+            parts.date.nDay > DaysInMonth(parts.date.nYear, parts.date.nMonth)) {
             Skip(p, "date out of range");
             return false;
         }
@@ -895,16 +1031,13 @@ private:
             if (nDay || nWeekNo)
                 return pszNoFit;
             if (nYearDay) {
-                // Day 60..62 is 29..31 February as this system reads it (1..3 March in common years);
-                // days before 60 are one date in every year.
+                // Days before 60 are one date in every year; later ones move with 29 February.
                 if (nYearDay != 1 || nMonth || nMonthDay || n != 1)
                     return pszNoFit;
                 const int d = r.by_year_day[0];
-                if (d < 1 || d > 62)
+                if (d < 1 || d > 59)
                     return pszNoFit;
-                const SDate date =
-                    d >= 60 ? SDate{start.nYear, 2, d - 31} : DateOfDayNumber(DayNumber(start.nYear, 1, d));
-                out.push_back({date, FREQ_ANNUALY, 0});
+                out.push_back({DateOfDayNumber(DayNumber(start.nYear, 1, d)), FREQ_ANNUALY, 0});
                 return "";
             }
             std::vector<int> arrMonths;
@@ -928,8 +1061,6 @@ private:
                     continue;
                 }
                 out.push_back({SDate{y, m, d}, FREQ_ANNUALY, 0});
-                if (m == 2 && d == 29)
-                    Converted(m_pCurrent, "29 February falls on 1 March in common years here");
             }
             return "";
         }
@@ -1016,7 +1147,6 @@ private:
     const SICalImportOptions& m_options;
     SICalImportResult& m_result;
     const SDate m_today;
-    icalcomponent* m_pCurrent = nullptr; // the VEVENT being converted
 };
 
 } // namespace
@@ -1042,26 +1172,19 @@ std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const Ev
     ComponentPtr pCal(NewCalendar());
     const icaltimetype stamp = StampOf(tStamp);
     // Equal events get different UIDs by their order among equals.
-    std::vector<std::pair<std::uint64_t, unsigned>> arrSeen;
+    std::unordered_map<std::string, unsigned> mapSeen;
     for (const EventList* pList : {&arrOneTime, &arrPeriodic}) {
         for (const auto& pEvent : *pList) {
             const std::string strReason = ExportReason(*pEvent);
             if (!strReason.empty()) {
                 if (pSkipped) {
-                    const std::string strNote = Lf(pEvent->m_strNote.view());
+                    const std::string strNote = Lf(pEvent->m_strNote);
                     pSkipped->push_back({"", strNote.substr(0, strNote.find('\n')), strReason});
                 }
                 continue;
             }
             const std::string strUid0 = MakeUid(*pEvent, 0);
-            const std::uint64_t h = Fnv1a(0xcbf29ce484222325ULL, strUid0);
-            unsigned nOrdinal = 0;
-            auto it =
-                std::find_if(arrSeen.begin(), arrSeen.end(), [&](const auto& e) { return e.first == h; });
-            if (it == arrSeen.end())
-                arrSeen.emplace_back(h, 0);
-            else
-                nOrdinal = ++it->second;
+            const unsigned nOrdinal = mapSeen[strUid0]++;
             icalcomponent_add_component(pCal.get(),
                                         BuildVEvent(*pEvent, nOrdinal ? MakeUid(*pEvent, nOrdinal) : strUid0,
                                                     stamp, bWithTask, true));
@@ -1073,8 +1196,8 @@ std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const Ev
 std::string CICalConverter::MakeUid(const CEvent& event, unsigned nOrdinal) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     h = Fnv1a(h, PrivateFields(event));
-    h = Fnv1a(h, event.m_strNote.view());
-    h = Fnv1a(h, event.m_strTimeTag.view());
+    h = Fnv1a(h, event.m_strNote);
+    h = Fnv1a(h, event.m_strTimeTag);
     h = Fnv1a(h, std::to_string(nOrdinal));
     char sz[40];
     std::snprintf(sz, sizeof sz, "zelto-%016llx@zelto", static_cast<unsigned long long>(h));

@@ -110,8 +110,10 @@ bool CICalReader::Read(std::string_view text, std::vector<SCalendar>& arrCalenda
         // libical has read one line ahead (to see whether the next one continues this one).
         const int nEnd =
             bEnd ? src.nLinesGiven + (text.empty() || text.back() == '\n' ? 0 : 1) : src.nLinesGiven;
-        const int nStart = nLastEnd + 1;
-        nLastEnd = bEnd ? nEnd : nEnd - 1;
+        // libical hands out a line longer than its buffer in pieces before its end was read: a piece
+        // belongs to the line being read.
+        const int nStart = std::clamp(nLastEnd + 1, 1, src.nLinesGiven + 1);
+        nLastEnd = std::max(nLastEnd, bEnd ? nEnd : nEnd - 1);
         const bool bBlank = pszLine[0] == '\0';
         if (!bInRoot && !bBlank) {
             bInRoot = true;

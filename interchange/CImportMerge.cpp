@@ -15,10 +15,10 @@ std::string KeyOf(const CEvent& ev) {
         key += std::to_string(n);
         key += '\x1f';
     }
-    for (const CCompactText* p : {&ev.m_strNote, &ev.m_strTimeTag, &ev.m_strWaveTag}) {
+    for (const std::string* p : {&ev.m_strNote, &ev.m_strTimeTag, &ev.m_strWaveTag}) {
         key += std::to_string(p->size());
         key += '\x1f';
-        key += p->view();
+        key += *p;
     }
     return key;
 }
@@ -49,7 +49,7 @@ CImportMerge::SOutcome CImportMerge::Merge(EventList& arrOneTime, EventList& arr
             continue;
         const SDate first = NormalizeDate(in.pEvent->m_nYear, in.pEvent->m_nMonth, in.pEvent->m_nDay);
         BringUp(*in.pEvent, now);
-        std::string strSummary = in.pEvent->m_strNote.str();
+        std::string strSummary = in.pEvent->m_strNote;
         strSummary = strSummary.substr(0, strSummary.find_first_of("\r\n"));
         if (!setKeys.insert(KeyOf(*in.pEvent)).second) {
             outcome.arrDuplicates.push_back({in.strUid, strSummary, "already in the events file"});

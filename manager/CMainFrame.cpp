@@ -5,6 +5,7 @@
 #include "CFontWarmUp.h"
 #include "CFormDialogs.h"
 #include "CFormSettings.h"
+#include "CICalCommand.h"
 #include "CModuleLoader.h"
 #include "CProfile.h"
 #include "CToolbarImages.h"
@@ -41,6 +42,7 @@ CMainFrame::CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* 
     m_pView = new CZeltoView(m_doc, m_svc, this);
     setCentralWidget(m_pView);
     ConnectViewCommands();
+    new CICalCommand(*this); // File > Import..., Export...
     BuildStatusBar();
 
     connect(m_pView, &CZeltoView::modeTextChanged, this, &CMainFrame::SetModeText);
@@ -77,6 +79,10 @@ void CMainFrame::BuildMenus() {
     pFile->addAction(AddCommand(ID_FILE_NEW, "&New\tCtrl+N", "Enter a new Event\nNew"));
     pFile->addAction(AddCommand(ID_FILE_SAVE, "&Save\tCtrl+S", "Save Events\nSave"));
     pFile->addAction(AddCommand(ID_FILE_RELOAD, "&Reload", "Read the events file again\nReload"));
+    pFile->addSeparator();
+    pFile->addAction(AddCommand(ID_FILE_IMPORT, "&Import...", "Add the events of an iCalendar file\nImport"));
+    pFile->addAction(
+        AddCommand(ID_FILE_EXPORT, "&Export...", "Write every event to an iCalendar file\nExport"));
     pFile->addSeparator();
     pFile->addAction(AddCommand(ID_APP_EXIT, "E&xit", "Quit the application\nExit"));
 

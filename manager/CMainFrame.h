@@ -47,6 +47,8 @@ public:
         ID_MONTH_DAY_FORM = 32789,
         ID_HELP_TUTORIAL = 32786,
         ID_FILE_RELOAD = 33010, // reads the events file again (after another program changed it)
+        ID_FILE_IMPORT = 32800, // iCalendar, CICalCommand
+        ID_FILE_EXPORT = 32801,
     };
 
     CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent = nullptr);

@@ -45,12 +45,12 @@ bool ReplaceFileAtomically(const std::string& strPath, const std::function<bool(
         std::free(pReal);
     }
     const std::string strDir = DirOf(strTarget);
-    // A new file gets the usual permissions under the umask (applied by open), a replaced one keeps its own.
+    // A new file is the user's alone (the events name programs to start), a replaced one keeps its own.
     std::string strTemp;
     int fd = -1;
     for (int nTry = 0; fd < 0 && nTry < 100; ++nTry) {
         strTemp = strTarget + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(nTry);
-        fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
     }

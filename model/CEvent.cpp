@@ -1,7 +1,6 @@
 #include "CEvent.h"
 
 #include "CArchive.h"
-#include "CSmallBlockPool.h"
 
 #include <cstdint>
 #include <string_view>
@@ -47,14 +46,6 @@ CEvent::CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string_vi
       m_nFrequency(nFrequency), m_bNotify(bNotify ? 1 : 0), m_strTimeTag(strTimeTag),
       m_strWaveTag(strWaveTag), m_nCustomPeriod(nCustomPeriod) {}
 
-void* CEvent::operator new(std::size_t n) {
-    return CSmallBlockPool::Allocate(n);
-}
-
-void CEvent::operator delete(void* p, std::size_t n) noexcept {
-    CSmallBlockPool::Release(p, n);
-}
-
 void CEvent::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         // Merged and packed aside, so that the event in the list is left exactly as it was; a note
@@ -85,12 +76,11 @@ void CEvent::Serialize(CArchive& ar) {
         ar.ReadString(strStored);
         m_nFrequency = ar.ReadInt32();
         m_bNotify = ar.ReadInt32();
-        // Each part goes straight into its own text: no whole-note copy is kept on the way. A list holds
-        // few different tags (the same times and sounds again and again), so equal tags share one block.
+        // Each part goes straight into its own string: no whole-note copy is kept on the way.
         const SNoteParts parts = SplitStored(strStored);
         m_strNote = parts.strNote;
-        m_strTimeTag.AssignShared(parts.strTimeTag);
-        m_strWaveTag.AssignShared(parts.strWaveTag);
+        m_strTimeTag = parts.strTimeTag;
+        m_strWaveTag = parts.strWaveTag;
         // A rare long note does not keep its buffer for the rest of the load.
         if (strStored.capacity() > 4096)
             std::string().swap(strStored);
@@ -99,18 +89,16 @@ void CEvent::Serialize(CArchive& ar) {
 }
 
 void CEvent::MergeNote() {
-    std::string strMerged;
-    strMerged.reserve(m_strNote.size() + m_strTimeTag.size() + m_strWaveTag.size());
-    strMerged.append(m_strNote).append(m_strTimeTag).append(m_strWaveTag);
-    m_strNote = strMerged;
+    m_strNote += m_strTimeTag;
+    m_strNote += m_strWaveTag;
 }
 
 void CEvent::SplitNote() {
-    // The tags are taken out before the note is cut: all three views point into the note's block.
+    // The tags are taken out before the note is cut to its own part: all three views point into it.
     const SNoteParts parts = SplitStored(m_strNote);
     m_strTimeTag = parts.strTimeTag;
     m_strWaveTag = parts.strWaveTag;
-    m_strNote = parts.strNote;
+    m_strNote.resize(parts.strNote.size());
 }
 
 void CEvent::PackFrequency() {

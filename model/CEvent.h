@@ -1,9 +1,8 @@
 // One dated event: date, advance notice, note, frequency and its tags.
 #pragma once
 
-#include "CCompactText.h"
-
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,19 +28,15 @@ public:
 
     bool operator==(const CEvent&) const = default;
 
-    // From the small-block pool: a large list holds a hundred thousand events.
-    static void* operator new(std::size_t n);
-    static void operator delete(void* p, std::size_t n) noexcept;
-
     int m_nDay = 1;
     int m_nMonth = 1;
     int m_nYear = 1997;
     int m_nAdvanceDays = 0;
-    CCompactText m_strNote; // UTF-8 in memory
+    std::string m_strNote; // UTF-8 in memory
     int m_nFrequency = FREQ_ONCE;
-    int m_bNotify = 1;         // 32-bit BOOL in the file; kept as stored
-    CCompactText m_strTimeTag; // "" or "[Time=..."
-    CCompactText m_strWaveTag; // "" or "[Wave=..."
+    int m_bNotify = 1;        // 32-bit BOOL in the file; kept as stored
+    std::string m_strTimeTag; // "" or "[Time=..."
+    std::string m_strWaveTag; // "" or "[Wave=..."
     int m_nCustomPeriod = 0;
 };
 

@@ -20,7 +20,7 @@ std::vector<std::uint32_t> CSearchMatch::CollectHits(const EventList& arrOneTime
     std::vector<std::uint32_t> arrHits;
     auto collect = [&](const EventList& arr, std::uint32_t nOdd) {
         for (std::size_t i = 0; i < arr.size(); ++i) {
-            if (FoldAZ(arr[i]->m_strNote.str()).find(strFolded) != std::string::npos)
+            if (FoldAZ(arr[i]->m_strNote).find(strFolded) != std::string::npos)
                 arrHits.push_back(static_cast<std::uint32_t>(2 * i) + nOdd);
         }
     };
@@ -35,7 +35,7 @@ std::optional<SListPosition> CSearchMatch::FindFirst(const EventList& arrOneTime
     const std::string strFolded = FoldAZ(strKeyword);
     auto find = [&](const EventList& arr, int nList) -> std::optional<SListPosition> {
         for (std::size_t i = 0; i < arr.size(); ++i) {
-            if (FoldAZ(arr[i]->m_strNote.str()).find(strFolded) != std::string::npos)
+            if (FoldAZ(arr[i]->m_strNote).find(strFolded) != std::string::npos)
                 return SListPosition{nList, static_cast<int>(i) + 1};
         }
         return std::nullopt;

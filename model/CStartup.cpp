@@ -19,7 +19,9 @@ std::optional<std::string> StartupPrepare(const std::string& strProgramFolder, I
                                           EMsgIcon emptyIcon) {
     // "events.zlt" and "Events.zlt" are one file: resolve once and use that path for every step.
     std::string strPath = EventsFilePath(strProgramFolder);
-    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // A new file is the user's alone: its events name programs the notifier starts. An existing file keeps
+    // the mode its user gave it.
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         sink.MessageBox("Data file could not be opened!", EMsgIcon::Exclamation);
         return std::nullopt;

@@ -92,10 +92,10 @@ std::string FormatDateLine(const CEvent& ev) {
 
 std::string FormatNoteLine(const CEvent& ev) {
     if (ev.m_strTimeTag.empty())
-        return ev.m_strNote.str();
+        return ev.m_strNote;
     // "[Time=09:30AM;..." gives "9:30AM", "[Time=11:05PM;..." gives "11:05PM".
     const std::string strTime = ev.m_strTimeTag.size() > 6 && ev.m_strTimeTag[6] == '0'
-                                    ? Mid(ev.m_strTimeTag.str(), 7, 6)
-                                    : Mid(ev.m_strTimeTag.str(), 6, 7);
-    return ev.m_strNote.str() + "    @" + strTime;
+                                    ? Mid(ev.m_strTimeTag, 7, 6)
+                                    : Mid(ev.m_strTimeTag, 6, 7);
+    return ev.m_strNote + "    @" + strTime;
 }

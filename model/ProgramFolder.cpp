@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ std::string FindProgramFolder(const std::string& strExeDir) {
 
     const std::string strExe = WithSlash(strExeDir);
     std::error_code ec;
-    if (fs::is_directory(strExe + "Sounds", ec) && ::access(strExe.c_str(), W_OK) == 0)
+    if (!strExeDir.empty() && fs::is_directory(strExe + "Sounds", ec) && ::access(strExe.c_str(), W_OK) == 0)
         return strExe;
 
     std::string strData;
@@ -57,7 +58,10 @@ std::string FindProgramFolder(const std::string& strExeDir) {
     else
         strData = "/tmp";
     const std::string strFolder = WithSlash(strData) + "zelto/";
-    fs::create_directories(strFolder, ec);
+    fs::create_directories(strData, ec);
+    // Made for its owner only: the events file it holds names programs to start. A folder that exists
+    // keeps the mode its user gave it.
+    ::mkdir(strFolder.c_str(), 0700);
     const fs::path share = fs::path(strExe) / ".." / "share" / "zelto";
     CopyMissing(share / "Sounds", fs::path(strFolder) / "Sounds");
     CopyMissing(share / "Help", fs::path(strFolder) / "Help");
@@ -83,7 +87,8 @@ std::string ResolveInFolder(const std::string& strFolder, const std::string& str
 std::string ExecutableDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    // Never the working folder instead: modules and programs found there could be anybody's.
     if (ec)
-        return WithSlash(fs::current_path(ec).string());
+        return {};
     return WithSlash(exe.parent_path().string());
 }

@@ -72,6 +72,9 @@ inline constexpr SIntKey kStartupTopmostRead{"startup", "topmost", 1};
 inline constexpr SIntKey kStartupTopmost{"Startup", "Topmost", 1}; // also the notifier's read at placement
 inline constexpr SIntKey kStartupTodayRead{"startup", "Today", 0}; // month * 100 + day, or 0
 inline constexpr SIntKey kStartupToday{"Startup", "Today", 0};
+// Desktop notifications of fired alarms (and of the day's list where there is no tray): 1 on, 0 off. A
+// file without the key gets 1.
+inline constexpr SIntKey kStartupNotifications{"Startup", "Notifications", 1};
 
 // [Icons]: the manager's pictures.
 inline constexpr SIntKey kIconsXMolecule{"Icons", "X_Molecule", 0}; // pixels
@@ -92,6 +95,13 @@ inline constexpr SStringKey kPositionPlace{"Position", "Place", ""}; // "" lets 
 inline constexpr SIntKey kPositionMinimized{"Position", "Minimized", 0};
 inline constexpr SStringKey kPositionStartUpPlace{"Position StartUp", "Place", ""};
 inline constexpr SIntKey kPositionStartUpMinimized{"Position StartUp", "Minimized", 0};
+
+// [Sync]: the CalDAV synchronization, absent until "zeltoctl sync setup" or the manager's dialog writes it.
+// The password never lies here: it is in the desktop's keyring, or PasswordCommand prints it.
+inline constexpr SStringKey kSyncCollection{"Sync", "Collection", ""}; // the calendar collection's URL
+inline constexpr SStringKey kSyncUser{"Sync", "User", ""};
+inline constexpr SStringKey kSyncPasswordCommand{"Sync", "PasswordCommand", ""}; // argv, run without a shell
+inline constexpr SIntKey kSyncAfterSave{"Sync", "AfterSave", 0};                 // the manager syncs after saves
 
 } // namespace ZeltoKeys
 

@@ -21,6 +21,8 @@
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace {
@@ -167,6 +169,10 @@ void CMainFrame::OnUpdateEvents() {
     m_pView->Engine().m_listShown.clear();
     m_pView->Engine().m_nTotal = 0;
     m_ctx.doc.OnNewDocument();
+    // Tests across processes count the reloads.
+    if (const char* pszTrace = std::getenv("ZELTO_TRACE"))
+        std::ofstream(pszTrace, std::ios::app) << "reload\n";
+    emit reloading();
     // Read event by event, keeping only what the build refers to. A damaged file has been reported by the
     // reader and leaves both lists empty: the build then runs over nothing.
     m_pView->RunExclusive([this] {
@@ -179,6 +185,7 @@ void CMainFrame::OnUpdateEvents() {
     m_pView->Engine().m_bInBackground = true;
     if (m_bTrayIcon)
         UpdateTrayTip();
+    emit reloaded();
 }
 
 std::string CMainFrame::TrayTip() const {

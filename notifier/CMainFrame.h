@@ -98,6 +98,9 @@ public:
 signals:
     // The window has closed and saved what it keeps: the program ends.
     void closed();
+    // A reload is about to read the events file / has rebuilt the lists from it.
+    void reloading();
+    void reloaded();
 
 protected:
     void changeEvent(QEvent* pEvent) override;

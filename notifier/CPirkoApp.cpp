@@ -1,13 +1,19 @@
 #include "CPirkoApp.h"
 
+#include "CDesktopNotifications.h"
+#include "CEventsFileWatch.h"
 #include "CFontWarmUp.h"
 #include "CMainFrame.h"
 #include "CModuleLoader.h"
 #include "CPirkoEngine.h"
+#include "CPirkoNotices.h"
+#include "CPirkoView.h"
 #include "CProfile.h"
 #include "CQtMessageSink.h"
 #include "CScreenSaver.h"
 #include "CShell.h"
+#include "CSingleInstance.h"
+#include "CSleepWatch.h"
 #include "CSoundProxy.h"
 #include "CStartup.h"
 #include "CTrayIcon.h"
@@ -31,6 +37,7 @@ CPirkoApp::CPirkoApp() {
 CPirkoApp::~CPirkoApp() {
     // The window goes before the services it holds references to.
     m_pFrame.reset();
+    m_pNotices.reset();
 }
 
 bool CPirkoApp::InitInstance() {
@@ -40,6 +47,14 @@ bool CPirkoApp::InitInstance() {
 
     const std::string strExeDir = ExecutableDir();
     m_strProgramFolder = FindProgramFolder(strExeDir);
+    // Two notifiers on one folder would play every sound and start every task twice: a second start
+    // hands over before it reads, plays or writes anything.
+    m_pInstance = std::make_unique<CSingleInstance>(m_strProgramFolder);
+    if (!m_pInstance->Acquire()) {
+        m_pInstance->HandOver();
+        m_bHandedOver = true;
+        return false;
+    }
     m_pProfile = std::make_unique<CProfile>(IniFilePath(m_strProgramFolder));
     m_pMessages = std::make_unique<CQtMessageSink>("Pirko");
     // Its session bus connection starts Qt's D-Bus thread. A thread started while the sound module loads
@@ -59,8 +74,17 @@ bool CPirkoApp::InitInstance() {
     // with its message, before any window shows or sound plays.
     auto pEngine = std::make_unique<CPirkoEngine>(m_doc, *m_pProfile, m_clock, *m_pMessages, *m_pSounds,
                                                   *m_pShell, m_noWindow, m_strProgramFolder);
+    // Changes of the events file by any program; the watch begins before the first reading, so that
+    // nothing written meanwhile goes unnoticed.
+    m_pWatch = std::make_unique<CEventsFileWatch>(m_strProgramFolder, ZeltoFiles::kEventsFile);
+    m_pWatch->Start();
+    m_pWatch->NoteLoaded();
     if (!pEngine->ReadFile(*strEventsPath))
         return false;
+    m_pNotifications = std::make_unique<CDesktopNotifications>("Zelto Me");
+    m_pNotices = std::make_unique<CPirkoNotices>(
+        *m_pNotifications, m_pProfile->GetProfileInt(ZeltoKeys::kStartupNotifications) != 0);
+    pEngine->SetAlarmListener(m_pNotices.get());
     // Qt Multimedia is loaded with the first sound, not with the program. The count sound ends the first
     // build, so the libraries load now: while the main thread waits for the fonts and makes the window.
     // Begun before the reading, the load, the reading and the fonts would share two cores three ways.
@@ -84,12 +108,45 @@ bool CPirkoApp::InitInstance() {
     QObject::connect(m_pTray.get(), &CTrayIcon::aboutToShowMenu, pFrame, &CMainFrame::OnTrayMenu);
     QObject::connect(pFrame, &CMainFrame::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
 
-    // Without a session bus the notifier still runs; it then reloads only at the change of date.
+    // Without a session bus the notifier still runs; it then reloads when the file changes and at the
+    // change of date. A save by the manager is seen by the watch and announced on the bus: one reload.
     m_pBus = std::make_unique<CUpdateEventsBus>();
     if (m_pBus->Listen())
-        QObject::connect(m_pBus.get(), &CUpdateEventsBus::updateEvents, pFrame,
-                         &CMainFrame::OnUpdateEventsNotice);
+        QObject::connect(m_pBus.get(), &CUpdateEventsBus::updateEvents, pFrame, [this, pFrame] {
+            if (m_pWatch->NoticeNeedsReload())
+                pFrame->OnUpdateEventsNotice();
+        });
+    QObject::connect(m_pWatch.get(), &CEventsFileWatch::changed, pFrame, &CMainFrame::OnUpdateEventsNotice);
+    QObject::connect(pFrame, &CMainFrame::reloading, m_pWatch.get(), &CEventsFileWatch::NoteLoaded);
+
+    // Sleep and wake, where logind announces them; elsewhere the ticks notice the clock's jump.
+    m_pSleep = std::make_unique<CSleepWatch>();
+    m_pSleep->Listen();
+    QObject::connect(m_pSleep.get(), &CSleepWatch::aboutToSleep, pFrame,
+                     [pFrame] { pFrame->View().Engine().OnSleep(); });
+    QObject::connect(m_pSleep.get(), &CSleepWatch::woke, pFrame, [pFrame] {
+        // While a tick holds the thread, the next tick catches up by the clock's jump.
+        if (!pFrame->View().IsBusy())
+            pFrame->View().RunExclusive([pFrame] { pFrame->View().Engine().OnResume(); });
+    });
+
+    // A notification's "Stop" silences the alarm as a click on the window does. Without a tray the
+    // window cannot hide, so the day's list comes as a notification at start and at each reload.
+    QObject::connect(m_pNotices.get(), &CPirkoNotices::stopRequested, pFrame,
+                     [pFrame] { pFrame->View().Engine().StopLoopingAlarm(); });
+    auto showList = [this, pFrame] {
+        if (!CTrayIcon::IsAvailable())
+            m_pNotices->ShowDayList(pFrame->View().Engine());
+    };
+    QObject::connect(pFrame, &CMainFrame::reloaded, m_pNotices.get(), showList);
+
+    // A second start on this folder: come forward and present from entry 1, as after a reload.
+    QObject::connect(m_pInstance.get(), &CSingleInstance::handOver, pFrame, [pFrame] {
+        pFrame->OnUpdateEventsNotice();
+        pFrame->RestoreFromTray();
+    });
 
     pFrame->FinishInitialUpdate();
+    showList();
     return true;
 }

@@ -9,12 +9,17 @@
 #include <memory>
 #include <string>
 
+class CDesktopNotifications;
+class CEventsFileWatch;
 class CMainFrame;
+class CPirkoNotices;
 class CProfile;
 class CQtMessageSink;
 class CSoundProxy;
 class CScreenSaver;
 class CShell;
+class CSingleInstance;
+class CSleepWatch;
 class CTrayIcon;
 class CUpdateEventsBus;
 
@@ -23,12 +28,17 @@ public:
     CPirkoApp();
     ~CPirkoApp();
 
-    // The start-up sequence; false when there is no events file to work with (the program then ends).
+    // The start-up sequence; false when the program ends at once: there is no events file to work with,
+    // or another notifier runs on the same program folder (HandedOver()).
     bool InitInstance();
+    // This start found a notifier running on its folder and asked it to come forward.
+    bool HandedOver() const { return m_bHandedOver; }
 
     std::string m_strProgramFolder; // ends in '/'
 
 private:
+    bool m_bHandedOver = false;
+    std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CProfile> m_pProfile;
     CEventDocument m_doc;
     CSystemClock m_clock;
@@ -39,5 +49,9 @@ private:
     std::unique_ptr<CTrayIcon> m_pTray;
     std::unique_ptr<CScreenSaver> m_pScreenSaver;
     std::unique_ptr<CUpdateEventsBus> m_pBus;
+    std::unique_ptr<CEventsFileWatch> m_pWatch;
+    std::unique_ptr<CSleepWatch> m_pSleep;
+    std::unique_ptr<CDesktopNotifications> m_pNotifications;
+    std::unique_ptr<CPirkoNotices> m_pNotices;
     std::unique_ptr<CMainFrame> m_pFrame;
 };

@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     CAppStyle::Install();
     CPirkoApp pirko;
     if (!pirko.InitInstance())
-        return 1;
+        return pirko.HandedOver() ? 0 : 1;
     // Benchmarks time the start up to the first shown event: with this set, the program ends as soon as
     // the events queued by its start (showing and painting the window) have run.
     if (qEnvironmentVariableIsSet("ZELTO_QUIT_AFTER_START"))

@@ -10,6 +10,10 @@
 #endif
 
 std::vector<std::string> CModuleLoader::Candidates(const std::string& strExeDir, const char* pszFileName) {
+    // Only an absolute folder: a relative one (or none, when the executable's path is unknown) would be
+    // looked up in the working folder, where a planted library would run as the user.
+    if (strExeDir.empty() || strExeDir.front() != '/')
+        return {};
     return {strExeDir + pszFileName, strExeDir + ZELTO_MODULE_RELDIR "/" + pszFileName};
 }
 

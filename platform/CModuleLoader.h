@@ -10,7 +10,8 @@
 
 class CModuleLoader {
 public:
-    // The files tried for module pszFileName, in order, for programs in strExeDir (ends in '/').
+    // The files tried for module pszFileName, in order, for programs in strExeDir (ends in '/'); none
+    // when strExeDir is not an absolute path.
     static std::vector<std::string> Candidates(const std::string& strExeDir, const char* pszFileName);
 
     // The entry point pszEntry of the first file that loads and has it (the module then stays loaded for

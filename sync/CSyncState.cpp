@@ -60,7 +60,8 @@ bool CSyncState::Load(const std::string& strPath, std::string& strError) {
         return false;
     }
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
+    const QByteArray bytes = file.readAll();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         strError = "The synchronization state " + strPath + " is damaged (" +
                    err.errorString().toStdString() + "); move it away to start afresh";
@@ -69,8 +70,12 @@ bool CSyncState::Load(const std::string& strPath, std::string& strError) {
     const QJsonObject root = doc.object();
     m_strCollection = Std(root["collection"]);
     m_strSyncToken = Std(root["syncToken"]);
+    m_nLastSync = root["lastSync"].toInteger();
+    m_strLastResult = Std(root["lastResult"]);
     const QJsonArray arr = root["entries"].toArray();
     m_arrEntries.reserve(size_t(arr.size()));
+    m_strFileBytes.assign(bytes.constData(), size_t(bytes.size()));
+    m_strFilePath = strPath;
     for (const QJsonValue& v : arr) {
         const QJsonObject o = v.toObject();
         SSyncEntry e;
@@ -90,6 +95,8 @@ bool CSyncState::Save(const std::string& strPath) const {
     root["version"] = 1;
     root["collection"] = Str(m_strCollection);
     root["syncToken"] = Str(m_strSyncToken);
+    root["lastSync"] = qint64(m_nLastSync);
+    root["lastResult"] = Str(m_strLastResult);
     QJsonArray arr;
     for (const SSyncEntry& e : m_arrEntries) {
         QJsonObject o;
@@ -104,5 +111,13 @@ bool CSyncState::Save(const std::string& strPath) const {
     }
     root["entries"] = arr;
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    return ReplaceFileAtomically(strPath, std::string(bytes.constData(), size_t(bytes.size())));
+    std::string strBytes(bytes.constData(), size_t(bytes.size()));
+    if (strBytes == m_strFileBytes && strPath == m_strFilePath &&
+        QFile::exists(QString::fromStdString(strPath)))
+        return true;
+    if (!ReplaceFileAtomically(strPath, strBytes))
+        return false;
+    m_strFileBytes = std::move(strBytes);
+    m_strFilePath = strPath;
+    return true;
 }

@@ -46,7 +46,7 @@ public:
 };
 
 std::string Snippet(const CEvent& ev) {
-    std::string s(ev.m_strNote.view().substr(0, 40));
+    std::string s(ev.m_strNote.substr(0, 40));
     for (char& c : s)
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -84,6 +84,8 @@ bool SaveWithout(const CSyncState& state, const std::vector<bool>& arrGone, cons
     CSyncState saved;
     saved.m_strCollection = state.m_strCollection;
     saved.m_strSyncToken = state.m_strSyncToken;
+    saved.m_nLastSync = state.m_nLastSync;
+    saved.m_strLastResult = state.m_strLastResult;
     for (size_t e = 0; e < state.m_arrEntries.size(); ++e)
         if (!arrGone[e])
             saved.m_arrEntries.push_back(state.m_arrEntries[e]);
@@ -125,8 +127,10 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
     const std::string strCollection = m_collection.Url().toString().toStdString();
     if (state.m_strCollection != strCollection) {
         // Another calendar: what was remembered of the old one says nothing about this one.
+        const long long nLastSync = state.m_nLastSync;
         state = CSyncState();
         state.m_strCollection = strCollection;
+        state.m_nLastSync = nLastSync;
     }
 
     const SFileStamp stamp = StampOf(m_strEventsPath);
@@ -238,26 +242,39 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         }
     };
     if (!arrUnmatched.empty()) {
-        PairBy([](const CEvent& a, const CEvent& b) { return a.m_strNote.view() == b.m_strNote.view(); });
+        PairBy([](const CEvent& a, const CEvent& b) { return a.m_strNote == b.m_strNote; });
         PairBy([now](const CEvent& a, const CEvent& b) {
             CEvent c(a);
-            c.m_strNote = b.m_strNote.view();
+            c.m_strNote = b.m_strNote;
             return SyncKey(c, now) == SyncKey(b, now);
         });
     }
-    // Local events not in the state, by content, so that a server resource with the same content is
-    // paired with them instead of copied (a pass cut short between its upload and its state save).
+    // Local events not in the state, by content as the server would hold them, so that a server resource
+    // with the same content is paired with them instead of copied (a pass cut short between its upload and
+    // its state save). Made at the first need: an unchanged pass never needs it.
     std::unordered_multimap<std::string, size_t> mapNewLocalByKey;
+    std::vector<bool> arrIsNewLocal(arrLocal.size(), false);
     for (size_t i = 0; i < arrLocal.size(); ++i)
-        if (arrLocal[i].nEntry < 0)
-            mapNewLocalByKey.emplace(arrLocal[i].strKey, i);
+        arrIsNewLocal[i] = arrLocal[i].nEntry < 0;
+    bool bNewLocalKeys = false;
     auto AdoptLocal = [&](const CEvent& ev) -> int {
+        if (!bNewLocalKeys) {
+            for (size_t i = 0; i < arrLocal.size(); ++i)
+                if (arrIsNewLocal[i])
+                    mapNewLocalByKey.emplace(SyncKey(m_converter.AsSent(*arrLocal[i].p), now), i);
+            bNewLocalKeys = true;
+        }
         const auto it = mapNewLocalByKey.find(SyncKey(ev, now));
         if (it == mapNewLocalByKey.end())
             return -1;
         const int i = int(it->second);
         mapNewLocalByKey.erase(it);
+        arrIsNewLocal[size_t(i)] = false;
         return i;
+    };
+    // Whether the server's version says what the local one says.
+    auto SameAcross = [&](const CEvent& remote, const CEvent& local) {
+        return SyncKey(remote, now) == SyncKey(m_converter.AsSent(local), now);
     };
 
     // --- Decide. Local changes of the file are gathered first and written in one save.
@@ -336,7 +353,7 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
             const CEvent& r = *itChanged->second.ev;
             const std::string strEtag = itChanged->second.etag.toStdString();
             if (bLocalDeleted) {
-                if (IsPastOneTime(*entry.ev, now) && SyncKey(r, now) == SyncKey(*entry.ev, now)) {
+                if (IsPastOneTime(*entry.ev, now) && SameAcross(r, *entry.ev)) {
                     // Only the server's spelling changed; still purged here.
                     entry.strEtag = strEtag;
                     entry.bLocalGone = true;
@@ -351,7 +368,7 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
                 continue;
             }
             CEvent* pLocal = arrLocal[size_t(nLocal)].p;
-            if (SyncKey(r, now) == SyncKey(*pLocal, now)) {
+            if (SameAcross(r, *pLocal)) {
                 entry.ev = *pLocal; // both sides hold the same: nothing to carry
                 entry.strEtag = strEtag;
                 continue;
@@ -398,11 +415,8 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         arrNewEntries.push_back(std::move(entry));
     }
     // Local events still unpaired after the server's new resources are new here.
-    std::vector<bool> arrStillNew(arrLocal.size(), false);
-    for (const auto& [strKey, i] : mapNewLocalByKey)
-        arrStillNew[i] = true;
     for (size_t i = 0; i < arrLocal.size(); ++i)
-        if (arrStillNew[i])
+        if (arrIsNewLocal[i])
             arrWrites.push_back({-1, int(i)});
 
     // --- Step 1: the server's changes into the file, then the state that says so.
@@ -468,24 +482,40 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
                 continue;
             }
             const CEvent& ev = *arrLocal[size_t(w.nLocal)].p;
-            if (w.nEntry < 0) {
-                arrUid[k - nFrom] = NewUid();
-                arrReq.push_back(m_collection.PutRequest(
-                    m_collection.HrefFor(QString::fromStdString(arrUid[k - nFrom])),
-                    QByteArray::fromStdString(m_converter.ToICalendar(ev, arrUid[k - nFrom])), true, {}));
+            const SSyncEntry* pEntry = w.nEntry < 0 ? nullptr : &state.m_arrEntries[size_t(w.nEntry)];
+            arrUid[k - nFrom] = pEntry ? pEntry->strUid : NewUid();
+            const std::string ics = m_converter.ToICalendar(ev, arrUid[k - nFrom]);
+            if (ics.empty()) {
+                // No iCalendar form (a damaged frequency): it stays here only, said at each pass.
+                arrReq.push_back({});
+            } else if (!pEntry) {
+                arrReq.push_back(
+                    m_collection.PutRequest(m_collection.HrefFor(QString::fromStdString(arrUid[k - nFrom])),
+                                            QByteArray::fromStdString(ics), true, {}));
             } else {
-                const SSyncEntry& entry = state.m_arrEntries[size_t(w.nEntry)];
-                arrReq.push_back(m_collection.PutRequest(
-                    QString::fromStdString(entry.strHref),
-                    QByteArray::fromStdString(m_converter.ToICalendar(ev, entry.strUid)), false,
-                    QByteArray::fromStdString(entry.strEtag)));
+                arrReq.push_back(m_collection.PutRequest(QString::fromStdString(pEntry->strHref),
+                                                         QByteArray::fromStdString(ics), false,
+                                                         QByteArray::fromStdString(pEntry->strEtag)));
             }
         }
-        const std::vector<SDavResponse> arrResp = m_collection.PutAll(arrReq);
+        std::vector<SDavRequest> arrSend;
+        for (const SDavRequest& req : arrReq)
+            if (!req.verb.isEmpty())
+                arrSend.push_back(req);
+        std::vector<SDavResponse> arrSent = m_collection.PutAll(arrSend);
+        std::vector<SDavResponse> arrResp(arrReq.size());
+        for (size_t k = 0, j = 0; k < arrReq.size(); ++k)
+            if (!arrReq[k].verb.isEmpty())
+                arrResp[k] = std::move(arrSent[j++]);
         QString strFailure;
         for (size_t k = nFrom; k < nTo; ++k) {
             const SWrite& w = arrWrites[k];
             const SDavResponse& r = arrResp[k - nFrom];
+            if (arrReq[k - nFrom].verb.isEmpty()) {
+                ++sum.nSkipped;
+                Note("Not sent (it has no calendar form): " + Snippet(*arrLocal[size_t(w.nLocal)].p));
+                continue;
+            }
             if (r.nStatus == 412) {
                 bAgain = true; // changed on the server meanwhile: the next pass sees it and decides
                 continue;

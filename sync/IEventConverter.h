@@ -15,4 +15,13 @@ public:
     // nothing that an event of this system can stand for (a task, a rule the events file cannot hold).
     virtual bool FromICalendar(std::string_view ics, CEvent& ev, std::string& strUid,
                                std::string& strReason) const = 0;
+
+    // ev as the server will hold it and give it back (what iCalendar cannot carry left out), for telling
+    // whether a server's version and a local one say the same. Only events compared across the sides
+    // pass through it, so its cost stays off an unchanged pass.
+    virtual CEvent AsSent(const CEvent& ev) const {
+        CEvent back;
+        std::string strUid, strReason;
+        return FromICalendar(ToICalendar(ev, "zelto-compare"), back, strUid, strReason) ? back : ev;
+    }
 };

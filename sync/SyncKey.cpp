@@ -23,9 +23,9 @@ std::string SyncKey(const CEvent& ev, std::time_t now) {
     for (const int n : {moved.m_nYear, moved.m_nMonth, moved.m_nDay, moved.m_nAdvanceDays, moved.m_nFrequency,
                         moved.m_bNotify, moved.m_nCustomPeriod})
         AppendField(s, std::to_string(n));
-    AppendField(s, moved.m_strNote.view());
-    AppendField(s, moved.m_strTimeTag.view());
-    AppendField(s, moved.m_strWaveTag.view());
+    AppendField(s, moved.m_strNote);
+    AppendField(s, moved.m_strTimeTag);
+    AppendField(s, moved.m_strWaveTag);
     return s;
 }
 

@@ -58,8 +58,9 @@ bool IsEnabled(const fs::path& entry) {
 }
 
 int TurnOn(const fs::path& dir, const fs::path& entry) {
-    const std::string strPirko = ExecutableDir() + "pirko";
-    if (::access(strPirko.c_str(), X_OK) != 0) {
+    const std::string strDir = ExecutableDir();
+    const std::string strPirko = strDir + "pirko";
+    if (strDir.empty() || ::access(strPirko.c_str(), X_OK) != 0) {
         std::cerr << "zeltoctl: the notifier was not found beside zeltoctl: " << strPirko << '\n';
         return 1;
     }

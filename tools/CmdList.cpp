@@ -45,9 +45,9 @@ std::string FormatListLine(char chKind, size_t nIndex, const CEvent& event) {
         line += '\t';
         line += std::to_string(n);
     }
-    for (const CCompactText* p : {&event.m_strTimeTag, &event.m_strWaveTag, &event.m_strNote}) {
+    for (const std::string* p : {&event.m_strTimeTag, &event.m_strWaveTag, &event.m_strNote}) {
         line += '\t';
-        line += Escape(p->str());
+        line += Escape(*p);
     }
     return line;
 }

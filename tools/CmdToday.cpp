@@ -87,8 +87,11 @@ int CmdToday(const std::vector<std::string>& arrArgs) {
         AppendEscaped(out, FormatNoteLine(*p));
         out += '\n';
     }
-    for (const std::string& strEntry : engine.m_arrAlarms)
-        out.append("alarm\t").append(strEntry).append("\n");
+    for (const std::string& strEntry : engine.m_arrAlarms) {
+        out += "alarm\t";
+        AppendEscaped(out, strEntry);
+        out += '\n';
+    }
     std::cout << out;
     return 0;
 }

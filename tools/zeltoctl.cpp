@@ -3,6 +3,7 @@
 #include "CmdICalForward.h"
 #include "CmdList.h"
 #include "CmdResave.h"
+#include "CmdSync.h"
 #include "CmdToday.h"
 
 #include <cstring>
@@ -27,6 +28,9 @@ constexpr SCommand kCommands[] = {
     {"import", CmdImportForward,
      "import FILE.ics [--dry-run] [--with-tasks] [--with-past] [--at \"YYYY-MM-DD HH:MM\"] [EVENTS]\n"
      "                       add the events of an iCalendar file"},
+    {"sync", CmdSync,
+     "sync [setup URL --user NAME [--password-command CMD] [--calendar NAME] | status]\n"
+     "                       synchronize with a CalDAV calendar (one pass without arguments)"},
 };
 
 int Usage() {

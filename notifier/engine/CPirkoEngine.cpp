@@ -8,6 +8,8 @@
 #include "DateEngine.h"
 #include "DateMath.h"
 #include "EventTexts.h"
+#include "FileTrust.h"
+#include "IAlarmListener.h"
 #include "IClock.h"
 #include "IMessageSink.h"
 #include "INotifierWindow.h"
@@ -42,6 +44,11 @@ int HHMM(const std::tm& tm) {
     return tm.tm_hour * 100 + tm.tm_min;
 }
 
+// The fire time an alarm entry begins with.
+int EntryTime(const std::string& strEntry) {
+    return std::atoi(strEntry.c_str());
+}
+
 std::time_t NoonOfDay(const std::tm& tm) {
     return NoonOf(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
@@ -57,6 +64,8 @@ std::string WaveName(const std::string& strWaveTag) {
 struct CPirkoEngine::SBuild {
     std::time_t now = 0;
     int nNowHHMM = 0;
+    int nTakeFrom = 0; // alarms whose time is at least this HHMM are taken
+    bool bCatchUp = false;
     int nStamp = 0;           // "Today" stamp still to be written, or 0
     int nUpdateErrors = 0;    // periodic events the date update could not move, as read
     bool bWindowLate = false; // the reset left the window alone: it did not exist yet
@@ -198,6 +207,7 @@ void CPirkoEngine::ResetBuild(bool bWindow) {
 
     // 2. Reset.
     m_arrAlarms.clear();
+    m_arrAlarmNotes.clear();
     m_arrSoundQueue.clear();
     m_listShown.clear();
     m_nToday = 0;
@@ -226,14 +236,22 @@ void CPirkoEngine::StartBuild(bool bDeferStamp) {
     b.now = now;
     const std::tm tmNow = LocalTime(now);
     b.nNowHHMM = HHMM(tmNow);
+    b.nTakeFrom = b.nNowHHMM;
+    m_timeLastTick = now;
 
     // 5. "Once a day": only ever switches sounds off.
     if (m_bSoundOnce) {
         const int nKey = (tmNow.tm_mon + 1) * 100 + tmNow.tm_mday;
-        if (m_profile.GetProfileInt(ZeltoKeys::kStartupTodayRead) == nKey)
+        if (m_profile.GetProfileInt(ZeltoKeys::kStartupTodayRead) == nKey) {
             m_bSound = false;
-        else if (m_bWriteSettings)
-            b.nStamp = nKey;
+        } else {
+            if (m_bWriteSettings)
+                b.nStamp = nKey;
+            // A rebuild is never the day's first start: the notifier has sounded already, on the day
+            // before when the date changed while it ran.
+            if (m_bBuilt)
+                m_bSound = false;
+        }
     }
     if (!bDeferStamp)
         WriteStamp();
@@ -243,6 +261,15 @@ void CPirkoEngine::StartBuild(bool bDeferStamp) {
     m_timeTodayNoon = b.todayNoon;
     b.tmTodayNoon = LocalTime(b.todayNoon);
     b.nTodayDayNumber = DayNumber(tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday);
+    // After a wake, the alarms that passed while asleep are taken as well.
+    if (m_timeCatchUpNoon == b.todayNoon && m_nCatchUpFrom < b.nTakeFrom) {
+        b.nTakeFrom = m_nCatchUpFrom;
+        b.bCatchUp = true;
+    }
+    if (m_timeFiredNoon != b.todayNoon) {
+        m_timeFiredNoon = b.todayNoon;
+        m_setFired.clear();
+    }
 }
 
 void CPirkoEngine::WriteStamp() {
@@ -262,7 +289,7 @@ bool CPirkoEngine::AddOneTime(CEvent& e) {
     const std::time_t eventNoon = b.noons.NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
     if (eventNoon == b.todayNoon) {
         ++m_nToday;
-        AlarmStep(e, b.nNowHHMM, b.arrPending);
+        AlarmStep(e);
     }
     // The hour test lets a day shortened by daylight saving count as whole.
     const std::time_t span = eventNoon - b.todayNoon;
@@ -278,7 +305,6 @@ bool CPirkoEngine::AddPeriodic(CEvent& e) {
     if (!e.m_bNotify)
         return false;
     const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
-    const int nNowHHMM = b.nNowHHMM;
     const std::time_t todayNoon = b.todayNoon;
     switch (e.m_nFrequency) {
     case FREQ_WEEKLY: {
@@ -286,7 +312,7 @@ bool CPirkoEngine::AddPeriodic(CEvent& e) {
         int d = b.noons.NoonWeekday(e.m_nYear, e.m_nMonth, e.m_nDay) - b.tmTodayNoon.tm_wday;
         if (d == 0) {
             ++m_nToday;
-            AlarmStep(e, nNowHHMM, b.arrPending);
+            AlarmStep(e);
         }
         if (d < 0)
             d += 7;
@@ -304,7 +330,7 @@ bool CPirkoEngine::AddPeriodic(CEvent& e) {
         };
         if (matches(b.tmTodayNoon)) {
             ++m_nToday;
-            AlarmStep(e, nNowHHMM, b.arrPending);
+            AlarmStep(e);
         }
         // Every matching day of the window lists the event once more.
         const int nLast = std::min(e.m_nAdvanceDays, kMaxNoticeDays);
@@ -319,14 +345,14 @@ bool CPirkoEngine::AddPeriodic(CEvent& e) {
     case FREQ_OTHER:
         if (e.m_nCustomPeriod / 1000 == 0) {
             ++m_nToday;
-            AlarmStep(e, nNowHHMM, b.arrPending);
+            AlarmStep(e);
             m_listShown.push_back(&e);
             QueueStep(e);
         } else {
             const std::time_t eventNoon = b.noons.NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
             if (eventNoon == todayNoon) {
                 ++m_nToday;
-                AlarmStep(e, nNowHHMM, b.arrPending);
+                AlarmStep(e);
             }
             if (eventNoon <= todayNoon + static_cast<std::time_t>(e.m_nAdvanceDays) * kDay) {
                 m_listShown.push_back(&e);
@@ -359,9 +385,21 @@ void CPirkoEngine::EndBuild() {
     if (m_bPeriodicNotify)
         ScheduleNextNotify(pBuild->nNowHHMM);
 
-    // 15. Pending alarms become entries that no longer point into the document.
-    for (const CEvent* p : pBuild->arrPending)
-        m_arrAlarms.push_back(MakeAlarmEntry(*p));
+    // 15. Pending alarms become entries that no longer point into the document. One that fired today
+    // already (before a reload, or before the machine slept) never fires again.
+    std::multiset<std::string> setFired = m_setFired;
+    for (const CEvent* p : pBuild->arrPending) {
+        std::string strEntry = MakeAlarmEntry(*p);
+        if (const auto it = setFired.find(strEntry); it != setFired.end()) {
+            setFired.erase(it);
+            continue;
+        }
+        const int nFire = EntryTime(strEntry);
+        if (pBuild->bCatchUp && nFire >= m_nCatchUpFrom && nFire < m_nCatchUpTo)
+            strEntry.insert(strEntry.find(';'), "!");
+        m_arrAlarms.push_back(std::move(strEntry));
+        m_arrAlarmNotes.push_back(std::string(p->m_strNote));
+    }
     m_nAlarms = static_cast<int>(m_arrAlarms.size());
 
     // 16.
@@ -383,17 +421,17 @@ void CPirkoEngine::EndBuild() {
     m_bBuilt = true;
 }
 
-void CPirkoEngine::AlarmStep(CEvent& e, int nNowHHMM, std::vector<CEvent*>& arrPending) {
-    const CCompactText& tag = e.m_strTimeTag;
-    if (tag.size() > 17 && tag[17] == '-' && IsAlarmPending(tag.str(), nNowHHMM)) {
-        arrPending.push_back(&e);
+void CPirkoEngine::AlarmStep(CEvent& e) {
+    const std::string& tag = e.m_strTimeTag;
+    if (tag.size() > 17 && tag[17] == '-' && IsAlarmPending(tag, m_pBuild->nTakeFrom)) {
+        m_pBuild->arrPending.push_back(&e);
         ++m_nAlarms;
     }
 }
 
 void CPirkoEngine::QueueStep(const CEvent& e) {
     if (!e.m_strWaveTag.empty() && m_nPatience == PATIENCE_ONE_AFTER_ANOTHER && !m_bBuilt && m_bSound)
-        m_arrSoundQueue.push_back(WaveName(e.m_strWaveTag.str()));
+        m_arrSoundQueue.push_back(WaveName(e.m_strWaveTag));
 }
 
 void CPirkoEngine::ShowEvent(int n) {
@@ -409,7 +447,7 @@ void CPirkoEngine::ShowEvent(int n) {
     m_pWindow->UpdateData();
     if (e.m_strWaveTag.empty() || !m_bSound)
         return;
-    const std::string strName = WaveName(e.m_strWaveTag.str());
+    const std::string strName = WaveName(e.m_strWaveTag);
     if (m_nPatience == PATIENCE_INTERRUPTING) {
         PlayEventSound(strName, 0);
         e.m_strWaveTag.clear();
@@ -425,6 +463,14 @@ void CPirkoEngine::OnTimer(unsigned nIdEvent) {
         QueueTick();
         return;
     }
+    // A tick long after the last one (the machine slept) or before it (the clock was set back) first
+    // catches up with the time that passed.
+    const std::time_t tickNow = m_clock.Now();
+    if (m_timeLastTick != 0 &&
+        (tickNow - m_timeLastTick > m_nTimerStep + kClockJump || tickNow < m_timeLastTick - kClockJump))
+        CatchUp(m_timeLastTick);
+    m_timeLastTick = tickNow;
+
     // 1. Presentation.
     if (m_bAutomated && !m_bInTray)
         PresentationStep();
@@ -527,6 +573,7 @@ void CPirkoEngine::OnDestroy() {
     m_nCycleTimer = m_nQueueTimer = 0;
     m_listShown.clear(); // the document is emptied next
     m_arrAlarms.clear();
+    m_arrAlarmNotes.clear();
     m_arrSoundQueue.clear();
 }
 
@@ -542,10 +589,14 @@ void CPirkoEngine::PlayCountSound(int n, bool bWait) {
 bool CPirkoEngine::PlayEventSound(const std::string& strName, int nMode) {
     const std::string strPath = SoundPath(strName);
     switch (nMode) {
-    case 0:
-        // Interrupting also ends a looping alarm, which then no longer needs stopping.
-        m_bLooping = false;
-        return m_sounds.PlayAsync(strPath, false);
+    case 0: {
+        // Interrupting ends a looping alarm, which then no longer needs stopping; a file that does not
+        // play replaces nothing, and the loop must stay stoppable.
+        const bool bStarted = m_sounds.PlayAsync(strPath, false);
+        if (bStarted)
+            m_bLooping = false;
+        return bStarted;
+    }
     case 1:
         return m_sounds.PlayNoStop(strPath);
     default:
@@ -558,6 +609,8 @@ void CPirkoEngine::StopLoopingAlarm() {
         return;
     m_sounds.StopAll();
     m_bLooping = false;
+    if (m_pAlarmListener)
+        m_pAlarmListener->LoopStopped();
 }
 
 void CPirkoEngine::QueueTick() {
@@ -580,7 +633,7 @@ bool CPirkoEngine::IsAlarmPending(const std::string& strTimeTag, int nNowHHMM) {
 }
 
 std::string CPirkoEngine::MakeAlarmEntry(const CEvent& e) {
-    const std::string tag = e.m_strTimeTag.str();
+    const std::string& tag = e.m_strTimeTag;
     const STimeTag t = ReadTimeTag(tag);
     int nMinutes = t.nMinute - t.nLead % 60;
     int nHours = t.nHour24 - t.nLead / 60;
@@ -627,13 +680,19 @@ void CPirkoEngine::CheckAlarms() {
         return;
     const int nNowHHMM = HHMM(LocalTime(m_clock.Now()));
     for (int i = 0; i < m_nAlarms && i < static_cast<int>(m_arrAlarms.size()); ++i) {
-        if (std::atoi(m_arrAlarms[static_cast<std::size_t>(i)].c_str()) <= nNowHHMM) {
+        const std::string& strEntry = m_arrAlarms[static_cast<std::size_t>(i)];
+        if (EntryTime(strEntry) <= nNowHHMM) {
+            std::string strFired = strEntry;
+            if (const auto nMark = strFired.find('!');
+                nMark != std::string::npos && nMark < strFired.find(';'))
+                strFired.erase(nMark, 1);
+            m_setFired.insert(std::move(strFired));
             FireAlarm(i);
             m_nAlarms -= 1;
             if (m_pWindow->HasTrayIcon())
                 m_pWindow->UpdateTrayTip();
             if (i < static_cast<int>(m_arrAlarms.size()))
-                m_arrAlarms.erase(m_arrAlarms.begin() + i);
+                EraseAlarm(static_cast<std::size_t>(i));
             return; // one alarm per tick
         }
     }
@@ -646,7 +705,17 @@ void CPirkoEngine::FireAlarm(int i) {
     }
     const std::string p = m_arrAlarms[static_cast<std::size_t>(i)];
     const auto nTask = p.find(']');
-    if (nTask != std::string::npos && m_bTasksOn) {
+    // A task is a program started on the user's behalf: never one that other users could have written
+    // into the events file. Such an alarm still shows and rings, as one without a task.
+    std::string strRefused;
+    if (nTask != std::string::npos && m_bTasksOn && !m_doc.GetPathName().empty()) {
+        const std::string strWhy = WhyOthersCanChange(m_doc.GetPathName());
+        if (!strWhy.empty())
+            strRefused = TaskRefusedMessage(p.substr(nTask + 1), m_doc.GetPathName(), strWhy);
+    }
+    if (!strRefused.empty())
+        m_messages.MessageBox(strRefused, EMsgIcon::Exclamation, EMsgButtons::Ok);
+    if (nTask != std::string::npos && m_bTasksOn && strRefused.empty()) {
         // One path, no arguments, no shell: blanks, quotes and semicolons stay part of the name.
         const std::string strProgram = p.substr(nTask + 1);
         const int nResult = m_shell.Execute(strProgram, TaskFolder(strProgram));
@@ -675,5 +744,63 @@ void CPirkoEngine::FireAlarm(int i) {
             m_bLooping = true;
     } else {
         m_sounds.PlayAsync(strPath, true);
+    }
+    if (m_pAlarmListener) {
+        const auto n = static_cast<std::size_t>(i);
+        const int nFire = EntryTime(p);
+        m_pAlarmListener->AlarmFired(n < m_arrAlarmNotes.size() ? m_arrAlarmNotes[n] : std::string(), nFire,
+                                     IsLateEntry(p), bRepeat && m_bLooping);
+    }
+}
+
+void CPirkoEngine::EraseAlarm(std::size_t i) {
+    m_arrAlarms.erase(m_arrAlarms.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < m_arrAlarmNotes.size())
+        m_arrAlarmNotes.erase(m_arrAlarmNotes.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+bool CPirkoEngine::IsLateEntry(const std::string& strEntry) {
+    const auto nMark = strEntry.find('!');
+    return nMark != std::string::npos && nMark < strEntry.find(';');
+}
+
+std::string CPirkoEngine::TaskRefusedMessage(const std::string& strProgram, const std::string& strPath,
+                                             const std::string& strWhy) {
+    return "The program '" + strProgram + "' was not started: " + strWhy + " of the events file '" + strPath +
+           "', so other users could have put it there.\nMake the file and its folder writable " +
+           "by you only (chmod go-w) to let its tasks run.";
+}
+
+void CPirkoEngine::OnSleep() {
+    m_timeLastTick = m_clock.Now();
+}
+
+void CPirkoEngine::OnResume() {
+    if (m_timeLastTick != 0)
+        CatchUp(m_timeLastTick);
+    m_timeLastTick = m_clock.Now();
+}
+
+void CPirkoEngine::CatchUp(std::time_t since) {
+    const std::time_t now = m_clock.Now();
+    const std::tm tmNow = LocalTime(now);
+    const std::time_t todayNoon = NoonOfDay(tmNow);
+    if (now > since) {
+        // Since the start of the day, when the sleep began on an earlier one.
+        const std::tm tmSince = LocalTime(since);
+        m_timeCatchUpNoon = todayNoon;
+        m_nCatchUpFrom = NoonOfDay(tmSince) == todayNoon ? HHMM(tmSince) : 0;
+        m_nCatchUpTo = HHMM(tmNow);
+    }
+    if (todayNoon != m_timeTodayNoon) {
+        m_pWindow->Reload(); // the change of date, at once
+        return;
+    }
+    if (now <= since)
+        return;
+    for (std::string& strEntry : m_arrAlarms) {
+        const int nFire = EntryTime(strEntry);
+        if (!IsLateEntry(strEntry) && nFire >= m_nCatchUpFrom && nFire < m_nCatchUpTo)
+            strEntry.insert(strEntry.find(';'), "!");
     }
 }

@@ -6,12 +6,14 @@
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CEvent;
 class CEventDocument;
 class CProfile;
+class IAlarmListener;
 class IClock;
 class IMessageSink;
 class ISoundService;
@@ -81,6 +83,25 @@ public:
     static std::string TaskFolder(const std::string& strProgram);
     void CheckAlarms();
     void FireAlarm(int i);
+    // An entry marked late ("HHMM!;..."): its time passed while the machine slept.
+    static bool IsLateEntry(const std::string& strEntry);
+    // The message for a task refused because other users can change the events file strPath.
+    static std::string TaskRefusedMessage(const std::string& strProgram, const std::string& strPath,
+                                          const std::string& strWhy);
+
+    // Sleep and wake. A tick this many seconds later than its timer step, or earlier than the last
+    // tick, means the machine slept or the clock was set: the tick catches up first.
+    static constexpr std::time_t kClockJump = 90;
+    // The machine is about to sleep / has woken (the session's power manager says so).
+    void OnSleep();
+    void OnResume();
+    // Catching up after the clock jumped from since to now: the change-of-date check at once (its
+    // build takes today's alarms from 00:00, or from since's time on the same day, marked late where their
+    // time has passed); on the same day the waiting entries whose time passed are marked late. Due entries
+    // then fire one per tick, in list order, as always.
+    void CatchUp(std::time_t since);
+    // Who hears of fired alarms besides the window (may be null).
+    void SetAlarmListener(IAlarmListener* pListener) { m_pAlarmListener = pListener; }
 
     // The sounds folder: program folder + "Sounds/"; names inside it match without regard to case.
     std::string SoundsFolder() const;
@@ -118,9 +139,10 @@ public:
     int m_nPatience = PATIENCE_ONE_AFTER_ANOTHER;
     bool m_bSoundOnce = false;
     bool m_bInTray = false;
-    std::vector<CEvent*> m_listShown;        // points into the document; rebuilt after every load
-    std::vector<std::string> m_arrAlarms;    // alarm entries, in build order
-    std::deque<std::string> m_arrSoundQueue; // event sound names waiting to play
+    std::vector<CEvent*> m_listShown;         // points into the document; rebuilt after every load
+    std::vector<std::string> m_arrAlarms;     // alarm entries, in build order
+    std::vector<std::string> m_arrAlarmNotes; // the note of each entry of m_arrAlarms
+    std::deque<std::string> m_arrSoundQueue;  // event sound names waiting to play
 
     // Off for a dry run (zeltoctl today): the "Today" stamp is then never written.
     bool m_bWriteSettings = true;
@@ -140,7 +162,8 @@ private:
     // bDeferStamp: the "Today" stamp waits for WriteStamp (a build read from a file that may prove damaged).
     void StartBuild(bool bDeferStamp = false);
     void WriteStamp();
-    void AlarmStep(CEvent& e, int nNowHHMM, std::vector<CEvent*>& arrPending);
+    void AlarmStep(CEvent& e);
+    void EraseAlarm(std::size_t i);
     void QueueStep(const CEvent& e);
     void PresentationStep();
     void QueueTick();
@@ -154,4 +177,16 @@ private:
     INotifierWindow* m_pWindow; // never null
     std::string m_strProgramFolder;
     std::unique_ptr<SBuild> m_pBuild; // between StartBuild and EndBuild
+    IAlarmListener* m_pAlarmListener = nullptr;
+
+    std::time_t m_timeLastTick = 0; // the clock at the last presentation tick or build; 0 before any
+    // After a wake on the day of m_timeCatchUpNoon: builds take the alarms from m_nCatchUpFrom (HHMM) on,
+    // and those whose fire time lies before m_nCatchUpTo are late.
+    std::time_t m_timeCatchUpNoon = 0;
+    int m_nCatchUpFrom = 0;
+    int m_nCatchUpTo = 0;
+    // The entries fired on the day of m_timeFiredNoon (without the late mark): a build never takes them
+    // again.
+    std::time_t m_timeFiredNoon = 0;
+    std::multiset<std::string> m_setFired;
 };

@@ -56,7 +56,8 @@ holds_for() {
 
 track_pid() { DESK_PIDS+=("$1"); }
 
-start_desktop() {
+# start_private_folder: the private folder, runtime folder and home of the test, removed on exit.
+start_private_folder() {
   DESK_DIR=$(mktemp -d /tmp/zelto-desktop.XXXXXX)
   chmod 700 "$DESK_DIR"
   trap stop_desktop EXIT
@@ -66,6 +67,13 @@ start_desktop() {
   export HOME=$DESK_DIR/home XDG_CONFIG_HOME=$DESK_DIR/home/.config XDG_DATA_HOME=$DESK_DIR/home/.local/share
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
   unset WAYLAND_DISPLAY SESSION_MANAGER
+}
+
+# start_desktop [--no-tray]: the whole desktop; --no-tray leaves out trayer (a desktop without a
+# notification area). DESK_NO_ACTIVATION=1 makes a session bus that starts no service on demand, so
+# that no notification server appears unless the test starts one.
+start_desktop() {
+  start_private_folder
   export QT_QPA_PLATFORM=xcb
 
   # Xvfb picks a free display itself and writes its number.
@@ -79,7 +87,16 @@ start_desktop() {
   wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
 
   # A session bus of our own, on a socket in the private folder.
-  dbus-daemon --session --nofork --nopidfile --address="unix:path=$DESK_DIR/bus" \
+  local busConfig=--session
+  if [ -n "${DESK_NO_ACTIVATION:-}" ]; then
+    # A <listen> is required; the address given below takes its place.
+    printf '%s\n' '<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>' \
+      '<policy context="default">' \
+      '<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/>' \
+      '</policy></busconfig>' >"$DESK_DIR/bus.conf"
+    busConfig=--config-file=$DESK_DIR/bus.conf
+  fi
+  dbus-daemon "$busConfig" --nofork --nopidfile --address="unix:path=$DESK_DIR/bus" \
     --print-address=1 >"$DESK_DIR/bus.address" 2>"$DESK_DIR/bus.log" &
   track_pid $!
   wait_until 10 test -s "$DESK_DIR/bus.address" || fail "no session bus"
@@ -89,6 +106,10 @@ start_desktop() {
   openbox --sm-disable >"$DESK_DIR/openbox.log" 2>&1 &
   track_pid $!
   wait_until 10 wm_running || fail "openbox did not start"
+  if [ "${1:-}" = --no-tray ]; then
+    desk_log "desktop on $DISPLAY ready (no tray)"
+    return
+  fi
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
     >"$DESK_DIR/trayer.log" 2>&1 &
   track_pid $!

@@ -27,7 +27,7 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
 fi
 
 # --- the installed tree
-for exe in zelto pirko zeltoctl; do
+for exe in zelto pirko zeltoctl zelto-sync; do
   [ -x "$prefix/bin/$exe" ] && ok "bin/$exe" || fail "bin/$exe is missing or not executable"
 done
 share=$prefix/share
@@ -51,6 +51,12 @@ for size in 16 22 24 32 48 64 128 256; do
   done
 done
 ok "icons in every size"
+# The sync timer's service starts the installed zeltoctl; the timer is shipped, never enabled.
+units=$prefix/lib/systemd/user
+exec_sync=$(sed -n 's/^ExecStart=//p' "$units/zelto-sync.service" 2>/dev/null)
+[ "$exec_sync" = "$prefix/bin/zeltoctl sync" ] && ok "zelto-sync.service starts $exec_sync" \
+  || fail "zelto-sync.service starts '$exec_sync'"
+grep -q '^OnUnitActiveSec=' "$units/zelto-sync.timer" 2>/dev/null && ok "zelto-sync.timer" || fail "zelto-sync.timer missing"
 grep -q '^Name=Vessamo$' "$share/applications/zelto.desktop" || fail "zelto.desktop is not named Vessamo"
 grep -q '^Name=Zelto Me$' "$share/applications/pirko.desktop" || fail "pirko.desktop is not named Zelto Me"
 grep -q '^Comment=.*StartUp Module' "$share/applications/pirko.desktop" || fail "pirko.desktop does not mention the StartUp Module"
@@ -114,6 +120,13 @@ mkdir -p "$home"
 $(user_env "$home") "$prefix/bin/zeltoctl" list >/dev/null 2>&1
 check_folder "$home/.local/share/zelto" zeltoctl
 [ -e "$prefix/bin/Events.zlt" ] || [ -e "$prefix/bin/events.zlt" ] && fail "zeltoctl wrote into the installed bin/"
+# export runs the helper in lib/zelto/: an empty events file gives an empty calendar.
+: >"$home/.local/share/zelto/Events.zlt"
+if $(user_env "$home") "$prefix/bin/zeltoctl" export 2>"$work/export.err" | grep -q '^BEGIN:VCALENDAR'; then
+  ok "zeltoctl export through lib/zelto/zeltoctl-ical"
+else
+  fail "zeltoctl export: $(cat "$work/export.err")"
+fi
 
 # XDG_DATA_HOME moves the program folder.
 home=$work/home-xdg

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,52 @@ TEST_F(ICalImport, MailClientCalendar) {
               Strings{"Evening course: repetition with an end kept as 2 one-time events"});
 }
 
+// A CR alone inside a value (a fuzzer's find) is a line break: libical's writer would drop it, and the
+// event must come back the same from its own export.
+TEST_F(ICalImport, ALoneCarriageReturnIsALineBreak) {
+    const std::string strText =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+        "DTSTART;VALUE=DATE:20260401\r\nSUMMARY:one\rtwo\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
+    ASSERT_TRUE(r.bOk) << r.strError;
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strNote, "one\ntwo");
+    const SICalImportResult again =
+        CICalConverter::Import(CICalConverter::ExportEvent(*r.arrEvents[0].pEvent, "x", 0), At(2026, 3, 10));
+    ASSERT_EQ(again.arrEvents.size(), 1u);
+    EXPECT_EQ(*again.arrEvents[0].pEvent, *r.arrEvents[0].pEvent);
+}
+
+// Dates libical reads without a word (month 58, 30 February) and private fields edited by hand into what
+// this system never writes (fuzzers' finds): the dates are skipped, the fields give way to the standard
+// properties.
+TEST_F(ICalImport, ImpossibleDatesAndEditedPrivateFields) {
+    const auto calendar = [](const std::string& strEvent) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:S\r\n" + strEvent +
+               "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    for (const char* pszStart : {"DTSTART;VALUE=DATE:20265815\r\n", "DTSTART;VALUE=DATE:20260230\r\n"}) {
+        const SICalImportResult r = CICalConverter::Import(calendar(pszStart), At(2026, 3, 10));
+        ASSERT_TRUE(r.bOk);
+        EXPECT_TRUE(r.arrEvents.empty()) << pszStart;
+        ASSERT_EQ(r.arrSkipped.size(), 1u);
+        EXPECT_EQ(r.arrSkipped[0].strReason, "date out of range");
+    }
+    const CEvent ev(2026, 4, 2, 3, "S", FREQ_ONCE, true, "", "[Wave=a.wav", 0);
+    const std::string strText = CICalConverter::ExportEvent(ev, "x", 0);
+    const std::size_t i = strText.find("X-ZELTO-EVENT:2 2026 4 2 3 0");
+    ASSERT_NE(i, std::string::npos) << strText;
+    for (const char* pszFields :
+         {"X-ZELTO-EVENT:2 2026 58 2 3 0", "X-ZELTO-EVENT:2 2026 4 2 3 7", "X-ZELTO-EVENT:2 2026 4 2 -3 0"}) {
+        std::string strEdited = strText;
+        strEdited.replace(i, std::strlen(pszFields), pszFields);
+        const SICalImportResult r = CICalConverter::Import(strEdited, At(2026, 3, 10));
+        ASSERT_EQ(r.arrEvents.size(), 1u) << pszFields;
+        EXPECT_EQ(*r.arrEvents[0].pEvent, CEvent(2026, 4, 2, 3, "S", FREQ_ONCE, true, "", "", 0))
+            << pszFields;
+    }
+}
+
 TEST_F(ICalImport, PastEventsOnlyWhenAskedFor) {
     SICalImportOptions o = At(2026, 3, 10);
     o.bWithPast = true;
@@ -154,6 +201,18 @@ TEST_F(ICalImport, DamagedFilesAreRefusedWithTheirLine) {
         EXPECT_EQ(r.nErrorLine, c.nLine);
         EXPECT_EQ(r.strError, c.pszError);
         EXPECT_TRUE(r.arrEvents.empty());
+    }
+    // Lines longer than libical's buffer come in pieces; the lines still count right (a fuzzer's find:
+    // the first of them once gave line 0).
+    const std::string strLong(3000, 'v');
+    for (const auto& [strText, nLine] : std::vector<std::pair<std::string, int>>{
+             {"Dear " + strLong + "\r\nfriend\r\n", 1},
+             {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-LONG:" + strLong + "\r\nX-FOLDED:" + strLong + "\r\n " +
+                  strLong + "\r\nNO PROPERTY\r\nEND:VCALENDAR\r\n",
+              6}}) {
+        const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
+        EXPECT_FALSE(r.bOk);
+        EXPECT_EQ(r.nErrorLine, nLine) << r.strError;
     }
     // Nothing at all, blank lines, an event outside a calendar, a NUL byte.
     using namespace std::string_view_literals;

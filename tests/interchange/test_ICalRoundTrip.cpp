@@ -164,7 +164,7 @@ TEST(ICalRoundTrip, TasksComeBackOnlyWhenAskedFor) {
     // Without the private property (another program's file) no option makes a task.
     r = CICalConverter::Import(WithoutLine(strText, "X-ZELTO-EVENT"), o);
     ASSERT_EQ(r.arrEvents.size(), 1u);
-    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag.view().find("Task="), std::string_view::npos);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag.find("Task="), std::string_view::npos);
     // Nor without the option, however the task is spelled.
     EXPECT_EQ(CICalConverter::ExportEvent(task, "t", Moment(2026, 1, 1), false).find("X-ZELTO-TASK"),
               std::string::npos);
@@ -182,6 +182,9 @@ TEST(ICalRoundTrip, EventsWithoutAFormAreNamed) {
         {CEvent(2026, 1, 1, 0, "x", FREQ_OTHER, true, "", "", 2068),
          "repetition code 2068 has no iCalendar form"},
         {CEvent(2026, 13, 1, 0, "x", FREQ_ONCE, true, "", "", 0), "date out of range"},
+        {CEvent(2026, 4, 31, 0, "x", FREQ_ANNUALY, true, "", "", 0), "its day never occurs in its month"},
+        {CEvent(2026, 4, 1, -1, "x", FREQ_ONCE, true, "", "", 0), "days of notice out of range"},
+        {CEvent(2026, 4, 1, 100000, "x", FREQ_ONCE, true, "", "", 0), "days of notice out of range"},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(CICalConverter::ExportReason(c.event), c.pszReason);
@@ -203,6 +206,40 @@ TEST(ICalRoundTrip, UidsFollowTheContent) {
     const std::string strText = CICalConverter::ExportCalendar(arrOne, {}, 0);
     EXPECT_NE(strText.find("UID:" + CICalConverter::MakeUid(a) + "\r\n"), std::string::npos);
     EXPECT_NE(strText.find("UID:" + CICalConverter::MakeUid(a, 1) + "\r\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The private fields hold only while the standard properties say what they said at the export: a change
+// made in another program wins, a property it merely adds does not count.
+TEST(ICalRoundTrip, AChangeElsewhereWinsOverThePrivateFields) {
+    const CEvent loud(2026, 5, 1, 0, "Loud", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]1", "[Wave=ding.wav",
+                      0);
+    const std::string strText = CICalConverter::ExportEvent(loud, "u", Moment(2026, 1, 1));
+    const auto replaced = [&](const std::string& strFrom, const std::string& strTo) {
+        std::string s = strText;
+        const std::size_t i = s.find(strFrom);
+        EXPECT_NE(i, std::string::npos) << strFrom;
+        return s.replace(i, strFrom.size(), strTo);
+    };
+    struct {
+        std::string strText;
+        CEvent expected;
+    } kCases[] = {
+        {replaced("SUMMARY:Loud\r\n", "SUMMARY:Loud\r\nLOCATION:Hall\r\nSEQUENCE:3\r\n"), loud},
+        {replaced("TRIGGER:-PT5M", "TRIGGER:-PT20M"),
+         CEvent(2026, 5, 1, 0, "Loud", FREQ_ONCE, true, "[Time=11:00AM;020-x.wav]0", "", 0)},
+        {replaced("DESCRIPTION:Loud\r\n", "DESCRIPTION:Loud\\nand clear\r\n"),
+         CEvent(2026, 5, 1, 0, "Loud\nand clear", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]0", "", 0)},
+    };
+    for (const auto& c : kCases) {
+        const SICalImportResult r = CICalConverter::Import(c.strText, Options());
+        ASSERT_TRUE(r.bOk) << r.strError;
+        ASSERT_EQ(r.arrEvents.size(), 1u);
+        EXPECT_EQ(*r.arrEvents[0].pEvent, c.expected);
+    }
 }
 
 } // namespace

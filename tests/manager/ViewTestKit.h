@@ -14,9 +14,9 @@
 #include "IClock.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -188,7 +188,7 @@ protected:
     std::vector<std::string> Notes(const EventList& list) const {
         std::vector<std::string> arr;
         for (const auto& p : list)
-            arr.push_back(p->m_strNote.str());
+            arr.push_back(p->m_strNote);
         return arr;
     }
     // Answers any modal dialog that opens while `act` runs by closing it, so a dialog wired to a

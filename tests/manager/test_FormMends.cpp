@@ -57,7 +57,7 @@ TEST_F(FormMends, ANoteTypedInTwoLinesIsStoredWithCrLf) {
     TypeTwoLineNote("Line one", "Line two");
     PressAction(); // saved at once: autosave after adding is on by default
     ASSERT_EQ(m_doc.m_arrOneTime.size(), 1u);
-    EXPECT_EQ(m_doc.m_arrOneTime[0]->m_strNote.str(), "Line one\r\nLine two");
+    EXPECT_EQ(m_doc.m_arrOneTime[0]->m_strNote, "Line one\r\nLine two");
     EXPECT_NE(EventsFile().find("Line one\r\nLine two"), std::string::npos);
     // Shown again as the two lines typed; a changed line in edit mode is stored with CR LF again.
     Click("oneTimeButton");
@@ -65,7 +65,7 @@ TEST_F(FormMends, ANoteTypedInTwoLinesIsStoredWithCrLf) {
     m_pFrame->Action(CMainFrame::ID_EDIT_ACTIVE)->trigger();
     TypeTwoLineNote("First", "Second");
     PressAction();
-    EXPECT_EQ(m_doc.m_arrOneTime[0]->m_strNote.str(), "First\r\nSecond");
+    EXPECT_EQ(m_doc.m_arrOneTime[0]->m_strNote, "First\r\nSecond");
 }
 
 TEST_F(FormMends, OpenAndNewEndASearchSoNothingTypedIsDropped) {

@@ -17,7 +17,7 @@ struct SShownEvent {
 std::vector<SShownEvent> Shown(const EventList& list) {
     std::vector<SShownEvent> arr;
     for (const auto& p : list)
-        arr.push_back({p->m_strNote.str(), p->m_nYear, p->m_nMonth, p->m_nDay});
+        arr.push_back({p->m_strNote, p->m_nYear, p->m_nMonth, p->m_nDay});
     return arr;
 }
 

@@ -34,7 +34,7 @@ TEST(DateEnginePurgeRange, EveryDayAroundTheLimitGoesAsTheNoonRuleSays) {
             PurgeOldEvents(arr, nDays, CFixedClock(now));
             std::vector<std::string> arrKept;
             for (const auto& p : arr)
-                arrKept.push_back(p->m_strNote.str());
+                arrKept.push_back(p->m_strNote);
             EXPECT_EQ(arrKept, arrExpected);
             EXPECT_LT(arrKept.size(), 81u);
             EXPECT_GT(arrKept.size(), 0u);

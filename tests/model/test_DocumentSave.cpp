@@ -53,17 +53,19 @@ TEST(DocumentSave, ThroughASymbolicLinkTheTargetIsReplaced) {
     EXPECT_EQ(ReadBytes(folder / "data/real.zlt"), Fixture("periodic-only.zlt"));
 }
 
-TEST(DocumentSave, ANewFileGetsThePermissionsOfTheUmask) {
-    CTempFolder folder;
-    FakeMessageSink sink;
-    const mode_t oldMask = ::umask(027);
-    CEventDocument doc;
-    const bool bSaved = doc.OnSaveDocument(folder / "Events.zlt", sink);
-    ::umask(oldMask);
-    ASSERT_TRUE(bSaved);
-    struct stat st {};
-    ASSERT_EQ(::stat((folder / "Events.zlt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+TEST(DocumentSave, ANewFileIsTheOwnersAloneWhateverTheUmask) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+        CTempFolder folder;
+        FakeMessageSink sink;
+        const mode_t oldMask = ::umask(mask);
+        CEventDocument doc;
+        const bool bSaved = doc.OnSaveDocument(folder / "Events.zlt", sink);
+        ::umask(oldMask);
+        ASSERT_TRUE(bSaved);
+        struct stat st {};
+        ASSERT_EQ(::stat((folder / "Events.zlt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "umask " << mask;
+    }
 }
 
 TEST(DocumentSave, AFailedSaveKeepsTheOldFileWhole) {

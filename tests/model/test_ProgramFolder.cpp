@@ -1,6 +1,11 @@
 // Where the program's files live: ZELTO_HOME, a writable build tree, or the user's data folder.
+#include "CProfile.h"
+#include "CStartup.h"
+#include "FakeMessageSink.h"
 #include "ProgramFolder.h"
 #include "TestFiles.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,61 @@ TEST(ProgramFolder, ResolveInFolderIgnoresCase) {
     WriteBytes(folder / "events.zlt", "");
     EXPECT_EQ(ResolveInFolder(folder.Path(), "events.zlt"), folder / "events.zlt"); // exact match wins
     EXPECT_EQ(ResolveInFolder(folder.Path(), "Events.zlt"), folder / "EVENTS.ZLT"); // first in byte order
+}
+
+mode_t ModeOf(const std::string& strPath) {
+    struct stat st {};
+    return ::stat(strPath.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A first start under any umask: the folder it makes, the events file and the settings file are the
+// user's alone; a folder or file the user already has keeps the mode the user gave it.
+TEST(ProgramFolder, AFirstStartMakesPrivateFolderAndFiles) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        CTempFolder folder;
+        CEnvGuard home("ZELTO_HOME");
+        CEnvGuard xdg("XDG_DATA_HOME");
+        ::unsetenv("ZELTO_HOME");
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        const mode_t oldMask = ::umask(mask);
+        const std::string strFolder = FindProgramFolder(folder / "usr/bin/");
+        FakeMessageSink sink;
+        const auto strEvents = StartupPrepare(strFolder, sink, EMsgIcon::Exclamation);
+        CProfile profile(IniFilePath(strFolder));
+        const bool bWritten = profile.WriteProfileInt("Startup", "Cycles", 3);
+        ::umask(oldMask);
+        ASSERT_TRUE(strEvents && bWritten);
+        EXPECT_EQ(ModeOf(strFolder), 0700u) << "umask " << mask;
+        EXPECT_EQ(ModeOf(*strEvents), 0600u) << "umask " << mask;
+        EXPECT_EQ(ModeOf(IniFilePath(strFolder)), 0600u) << "umask " << mask;
+    }
+    CTempFolder folder;
+    CEnvGuard xdg("XDG_DATA_HOME");
+    ::unsetenv("ZELTO_HOME");
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    fs::create_directories(folder / "data/zelto");
+    ::chmod((folder / "data/zelto").c_str(), 0750);
+    WriteBytes(folder / "data/zelto/Zelto.ini", "[Startup]\n");
+    ::chmod((folder / "data/zelto/Zelto.ini").c_str(), 0640);
+    const std::string strFolder = FindProgramFolder(folder / "usr/bin/");
+    ASSERT_TRUE(CProfile(IniFilePath(strFolder)).WriteProfileInt("Startup", "Cycles", 4));
+    EXPECT_EQ(ModeOf(strFolder), 0750u);
+    EXPECT_EQ(ModeOf(IniFilePath(strFolder)), 0640u);
+}
+
+TEST(ProgramFolder, AnUnknownExecutableFolderIsNeverTheWorkingFolder) {
+    CTempFolder folder;
+    CEnvGuard home("ZELTO_HOME");
+    CEnvGuard xdg("XDG_DATA_HOME");
+    ::unsetenv("ZELTO_HOME");
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    // A working folder that looks like a build tree.
+    fs::create_directories(folder / "work/Sounds");
+    const fs::path old = fs::current_path();
+    fs::current_path(folder / "work");
+    const std::string strFound = FindProgramFolder("");
+    fs::current_path(old);
+    EXPECT_EQ(strFound, folder / "data/zelto/");
 }
 
 } // namespace

@@ -41,7 +41,7 @@ EventList MakeList(const std::vector<SDate>& arrDates) {
 std::vector<std::string> Notes(const EventList& arr) {
     std::vector<std::string> arrNotes;
     for (const auto& p : arr)
-        arrNotes.push_back(p->m_strNote.str());
+        arrNotes.push_back(p->m_strNote);
     return arrNotes;
 }
 

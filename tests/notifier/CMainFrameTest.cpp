@@ -322,11 +322,17 @@ TEST_F(FrameTest, AnyTouchOfTheFormOrIconSilencesALoopingAlarm) {
         QApplication::sendEvent(m_pFrame->findChild<QLineEdit*>("dateLineEdit"), &focus);
     }));
     EXPECT_TRUE(silenced([&] { m_pFrame->OnTrayMessage(); }));
-    EXPECT_TRUE(silenced([&] { m_pFrame->OnActivateApp(true); }));
     EXPECT_TRUE(silenced([&] {
         QTest::mouseClick(m_pFrame->findChild<CUpDownControl*>("entrySpin")->DownButton(), Qt::LeftButton);
     }));
     EXPECT_EQ(Text("currentEdit"), "2") << "the lower arrow stepped to entry 2 in manual mode";
+    EXPECT_TRUE(silenced([&] { QTest::mousePress(m_pFrame->centralWidget(), Qt::LeftButton); }));
+    EXPECT_TRUE(silenced([&] { QTest::keyClick(m_pFrame.get(), Qt::Key_Space); }));
+    // The activation that answers the program's own restore (an alarm brings the window back) is not
+    // the user's: the alarm goes on.
+    m_pFrame->RestoreFromTray();
+    EXPECT_FALSE(silenced([&] { m_pFrame->OnActivateApp(true); }));
+    EXPECT_FALSE(silenced([&] { m_pFrame->OnActivateApp(false); }));
 }
 
 // Answers like the recorder, but runs a hook inside the box as the modal event loop would run timers,

@@ -143,6 +143,24 @@ TEST_F(EngineTest, ContinuousAlarmLoopsUntilStopped) {
     EXPECT_EQ(m_sounds.m_arrCalls.size(), nCalls);
 }
 
+TEST_F(EngineTest, InterruptingSoundThatCannotPlayLeavesTheLoopStoppable) {
+    m_profile->WriteProfileInt("Default", "Patience", 0);
+    Add(2026, 1, 1, 0, "wake", FREQ_ONCE, "[Time=07:00AM;000-Wake.wav]1");
+    Add(2026, 1, 1, 0, "gone", FREQ_ONCE, "", "[Wave=Missing.wav");
+    CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 6, 59));
+    m_sounds.Unplayable(Sound("Missing.wav"));
+    m_clock.Set(LocalAt(2026, 1, 1, 7, 0));
+    engine.CheckAlarms();
+    ASSERT_TRUE(engine.m_bLooping);
+    engine.OnTimer(CPirkoEngine::CYCLE_TIMER); // shows entry 2, whose sound does not play
+    ASSERT_TRUE(m_sounds.IsPlaying());
+    EXPECT_EQ(m_sounds.m_arrCalls.back().strPath, Sound("Missing.wav"));
+    EXPECT_FALSE(m_sounds.m_arrCalls.back().bStarted);
+    engine.StopLoopingAlarm(); // the user's click
+    EXPECT_FALSE(m_sounds.IsPlaying());
+    EXPECT_EQ(m_sounds.m_arrCalls.back().kind, EKind::Stop);
+}
+
 TEST_F(EngineTest, TaskStartsItsProgramWithoutShowingTheWindow) {
     Add(2026, 1, 1, 0, "backup", FREQ_ONCE, "[Time=09:00AM;000-b.wav]Task=/opt/my tools/back up;now]0");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
@@ -202,6 +220,55 @@ TEST_F(EngineTest, FiringAMissingEntryIsReported) {
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
     engine.FireAlarm(0);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Strange Occurence with alarms!"});
+}
+
+} // namespace
+
+namespace {
+
+// A task comes from the events file: while other users can change that file or its folder, the task is
+// refused with a message naming the file, and the alarm shows and rings as one without a task.
+TEST_F(EngineTest, ATaskOfAFileOthersCanChangeIsRefusedUntilItsModeIsFixed) {
+    const std::string strEvents = m_strFolder + "Events.zlt";
+    std::ofstream(strEvents).put('\0');
+    m_doc.SetPathName(strEvents);
+    struct {
+        mode_t nFile, nFolder;
+        const char* pszWhy; // "" when the task runs
+    } const cases[] = {
+        {0666, 0700, "the file is writable by other users"},
+        {0620, 0700, "the file is writable by other users"},
+        {0600, 0770, "its folder is writable by other users"},
+        {0600, 0700, ""},
+        {0644, 0755, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        ::chmod(strEvents.c_str(), c.nFile);
+        ::chmod(m_strFolder.c_str(), c.nFolder);
+        m_doc.m_arrOneTime.clear();
+        Add(2026, 1, 1, 0, "backup", FREQ_ONCE, "[Time=09:00AM;000-Bell.wav]Task=/usr/bin/backup]0");
+        CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
+        m_shell.m_arrCalls.clear();
+        m_messages.Clear();
+        m_window.m_arrCalls.clear();
+        m_sounds.m_arrCalls.clear();
+        engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
+        EXPECT_EQ(m_sounds.Paths(EKind::Async), std::vector<std::string>{Sound("Bell.wav")});
+        if (*c.pszWhy) {
+            EXPECT_TRUE(m_shell.m_arrCalls.empty());
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{CPirkoEngine::TaskRefusedMessage(
+                                              "/usr/bin/backup", strEvents, c.pszWhy)});
+            EXPECT_NE(m_messages.Texts().at(0).find("'" + strEvents + "'"), std::string::npos);
+            EXPECT_EQ(m_window.Count("Restore"), 1) << "shown as an alarm without a task";
+        } else {
+            ASSERT_EQ(m_shell.m_arrCalls.size(), 1u);
+            EXPECT_EQ(m_shell.m_arrCalls[0].strPath, "/usr/bin/backup");
+            EXPECT_TRUE(m_messages.Texts().empty());
+            EXPECT_EQ(m_window.Count("Restore"), 0);
+        }
+    }
+    ::chmod(m_strFolder.c_str(), 0700);
 }
 
 } // namespace

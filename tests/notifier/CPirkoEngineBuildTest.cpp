@@ -279,6 +279,23 @@ TEST_F(EngineTest, OnceADayStampsTheDayAndSilencesLaterStarts) {
     EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 1215);
 }
 
+TEST_F(EngineTest, OnceADayKeepsSoundsOffAfterMidnight) {
+    Set("Sound Once", 1);
+    m_profile->WriteProfileInt("Default", "Patience", 0);
+    Add(2026, 1, 1, 0, "every day", FREQ_OTHER, "", "[Wave=a.wav", 1);
+    CPirkoEngine& engine = Build(LocalAt(2026, 12, 14, 23, 59));
+    EXPECT_TRUE(engine.m_bSound);
+    m_sounds.m_arrCalls.clear();
+    m_clock.Set(LocalAt(2026, 12, 15, 0, 0));
+    engine.OnTimer(CPirkoEngine::CYCLE_TIMER); // the change of date reloads
+    ASSERT_EQ(m_window.Count("Reload"), 1);
+    EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 1215);
+    EXPECT_FALSE(engine.m_bSound);
+    for (int i = 0; i < 3; ++i)
+        engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
+    EXPECT_TRUE(m_sounds.m_arrCalls.empty()) << m_sounds.m_arrCalls.front().strPath;
+}
+
 TEST_F(EngineTest, DryRunLeavesTheSettingsFileAlone) {
     Set("Sound Once", 1);
     const auto before = fs::last_write_time(m_strFolder + "Zelto.ini");

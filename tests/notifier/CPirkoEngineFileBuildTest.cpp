@@ -35,7 +35,7 @@ protected:
         std::vector<std::string> arr;
         for (const EventList* pList : {&m_doc.m_arrOneTime, &m_doc.m_arrPeriodic})
             for (const auto& p : *pList)
-                arr.push_back(p->m_strNote.str());
+                arr.push_back(p->m_strNote);
         return arr;
     }
 

@@ -85,7 +85,7 @@ protected:
     std::vector<std::string> ShownNotes() const {
         std::vector<std::string> arr;
         for (const CEvent* p : m_engine->m_listShown)
-            arr.push_back(p->m_strNote.str());
+            arr.push_back(p->m_strNote);
         return arr;
     }
 

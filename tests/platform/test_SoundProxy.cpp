@@ -90,3 +90,9 @@ TEST(SoundProxy, ModuleIsFoundBesideTheProgramsBeforeTheInstalledFolder) {
     EXPECT_EQ(arr[1].rfind("/opt/zelto/bin/", 0), 0u) << arr[1];
     EXPECT_NE(arr[1].find("/zelto/modules/libm.so"), std::string::npos) << arr[1];
 }
+
+TEST(SoundProxy, ModulesAreNeverLookedForInTheWorkingFolder) {
+    // An executable folder that could not be read, or a relative one, names the working folder.
+    for (const char* pszDir : {"", "./", "bin/"})
+        EXPECT_TRUE(CModuleLoader::Candidates(pszDir, "libm.so").empty()) << '"' << pszDir << '"';
+}

@@ -76,7 +76,7 @@ protected:
                   messages.Texts()};
         for (const CEvent* p : engine.m_listShown)
             r.arrShown.push_back(std::to_string(p->m_nYear) + "-" + std::to_string(p->m_nMonth) + "-" +
-                                 std::to_string(p->m_nDay) + " " + p->m_strNote.str());
+                                 std::to_string(p->m_nDay) + " " + p->m_strNote);
         return r;
     }
 

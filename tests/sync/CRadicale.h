@@ -26,7 +26,8 @@ public:
 
     // Starts the server (on a new port the first time, the same port and storage after a Stop) and
     // makes the calendar "cal" when it is missing. "" when it runs, else why not.
-    std::string Start() {
+    // bTls: HTTPS with a self-signed certificate made here (which no client should accept).
+    std::string Start(bool bTls = false) {
         if (QStandardPaths::findExecutable("radicale").isEmpty())
             return "radicale is not installed (scripts/install-deps installs it)";
         if (!m_dir.isValid())
@@ -37,10 +38,23 @@ public:
                 return "no free loopback port";
             m_nPort = probe.serverPort();
             probe.close();
+            m_bTls = bTls;
+            std::string strTls;
+            if (bTls) {
+                QProcess openssl;
+                openssl.start("openssl",
+                              {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                               "/CN=127.0.0.1", "-keyout", QString::fromStdString(Path("key.pem")), "-out",
+                               QString::fromStdString(Path("cert.pem"))});
+                if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+                    return "openssl could not make a certificate";
+                strTls =
+                    "ssl = True\ncertificate = " + Path("cert.pem") + "\nkey = " + Path("key.pem") + "\n";
+            }
             WriteFile("users", std::string(kUser) + ":" + kPassword + "\n");
             WriteFile("config",
-                      "[server]\nhosts = 127.0.0.1:" + std::to_string(m_nPort) +
-                          "\n[auth]\ntype = htpasswd\nhtpasswd_filename = " + Path("users") +
+                      "[server]\nhosts = 127.0.0.1:" + std::to_string(m_nPort) + "\n" + strTls +
+                          "[auth]\ntype = htpasswd\nhtpasswd_filename = " + Path("users") +
                           "\nhtpasswd_encryption = plain\ndelay = 0\n[storage]\nfilesystem_folder = " +
                           Path("collections") +
                           "\n[rights]\ntype = owner_only\n[logging]\nlevel = warning\n");
@@ -76,13 +90,17 @@ public:
         }
     }
 
-    QUrl ServerUrl() const { return QUrl(QString("http://127.0.0.1:%1/").arg(m_nPort)); }
+    QUrl ServerUrl() const {
+        return QUrl(QString("%1://127.0.0.1:%2/").arg(m_bTls ? "https" : "http").arg(m_nPort));
+    }
     QString CalendarUrl() const { return ServerUrl().resolved(QUrl("/alice/cal/")).toString(); }
     QString ResourceUrl(const QString& strName) const { return CalendarUrl() + strName; }
 
     // The second device: curl with the account; the HTTP status, 0 when curl could not connect.
     int Curl(QStringList arrArgs, QByteArray* pBody = nullptr) const {
         QProcess curl;
+        if (m_bTls)
+            arrArgs.prepend("--insecure"); // the test's own certificate
         arrArgs = QStringList{"-s",
                               "-u",
                               QString("%1:%2").arg(kUser, kPassword),
@@ -132,4 +150,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_nPort = 0;
+    bool m_bTls = false;
 };

@@ -3,10 +3,10 @@
 
 #include "CDavClient.h"
 #include "CEventDocument.h"
+#include "CICalEventConverter.h"
 #include "CRadicale.h"
 #include "CSynchronizer.h"
 #include "DateMath.h"
-#include "FakeEventConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         std::vector<std::string> arr;
         for (EventList* pList : {&doc.m_arrOneTime, &doc.m_arrPeriodic})
             for (auto& p : *pList)
-                arr.push_back(FakeEventConverter::Encode(*p));
+                arr.push_back(Text(*p));
         std::sort(arr.begin(), arr.end());
         return arr;
     }
@@ -74,7 +74,7 @@ protected:
             std::string strUid, strReason;
             EXPECT_TRUE(m_converter.FromICalendar(body.toStdString(), ev, strUid, strReason))
                 << body.toStdString();
-            arr.push_back(FakeEventConverter::Encode(ev));
+            arr.push_back(Text(ev));
         }
         std::sort(arr.begin(), arr.end());
         return arr;
@@ -88,7 +88,7 @@ protected:
                 there == ev)
                 return strName;
         }
-        ADD_FAILURE() << "not on the server: " << FakeEventConverter::Encode(ev);
+        ADD_FAILURE() << "not on the server: " << Text(ev);
         return "missing.ics"; // never the collection itself
     }
     // A new resource, or a changed one that keeps its UID, as a calendar program writes it.
@@ -103,12 +103,21 @@ protected:
     static std::vector<std::string> Texts(const std::vector<CEvent>& arr) {
         std::vector<std::string> out;
         for (const CEvent& ev : arr)
-            out.push_back(FakeEventConverter::Encode(ev));
+            out.push_back(Text(ev));
         std::sort(out.begin(), out.end());
         return out;
     }
 
 public:
+    // Every field of an event in one line, for comparing sets of events.
+    static std::string Text(const CEvent& ev) {
+        std::string s;
+        for (const int n : {ev.m_nYear, ev.m_nMonth, ev.m_nDay, ev.m_nAdvanceDays, ev.m_nFrequency,
+                            ev.m_bNotify, ev.m_nCustomPeriod})
+            s += std::to_string(n) + ";";
+        return s + std::string(ev.m_strNote) + ";" + std::string(ev.m_strTimeTag) + ";" +
+               std::string(ev.m_strWaveTag);
+    }
     static CEvent Once(int y, int m, int d, const char* pszNote) {
         return CEvent(y, m, d, 2, pszNote, FREQ_ONCE, true, "", "", 0);
     }
@@ -129,7 +138,7 @@ protected:
 
     QTemporaryDir m_folder;
     CRadicale m_server;
-    FakeEventConverter m_converter;
     CFixedClock m_clock{NoonOf(2026, 12, 16)};
+    CICalEventConverter m_converter{m_clock};
     int m_nRequests = 0;
 };

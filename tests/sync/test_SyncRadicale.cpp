@@ -50,9 +50,9 @@ TEST_F(SyncTest, AChangeAndADeleteOnEachSideCrossOver) {
     const CEvent kDentistLater = WithNote(kDentist, "Dentist, bring the card");
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrOneTime)
-            if (p->m_strNote.view() == "Dentist")
+            if (p->m_strNote == "Dentist")
                 p->m_strNote = "Dentist, bring the card";
-        std::erase_if(doc.m_arrOneTime, [](auto& p) { return p->m_strNote.view() == "Cancelled here"; });
+        std::erase_if(doc.m_arrOneTime, [](auto& p) { return p->m_strNote == "Cancelled here"; });
     });
     const CEvent kMotherSunday = Periodic(2026, 12, 20, FREQ_WEEKLY, "Call mother");
     ASSERT_LT(PutFromElsewhere(NameOf(kMother), kMotherSunday), 300);
@@ -95,7 +95,7 @@ TEST_F(SyncTest, ChangedOnBothSidesOrDeletedOnOneKeepsEveryChange) {
         const QString strName = NameOf(kRent);
         EditEvents([&](CEventDocument& doc) {
             if (c.bChangeHere)
-                doc.m_arrPeriodic.front()->m_strNote = kHere.m_strNote.view();
+                doc.m_arrPeriodic.front()->m_strNote = kHere.m_strNote;
             if (c.bDeleteHere)
                 doc.m_arrPeriodic.clear();
         });
@@ -124,7 +124,7 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
     const std::vector<CEvent> arrPeriodic = {
         kMother, kRent, Periodic(2026, 12, 24, FREQ_ANNUALY, "Anniversary"),
         Periodic(2026, 12, 10, FREQ_OTHER, "Every two weeks", 1000 + 10 * 2 + 2),
-        Periodic(2026, 12, 16, FREQ_OTHER, "Daily", 0)};
+        Periodic(2026, 12, 16, FREQ_OTHER, "Daily", 1)};
     WriteEvents(arrPeriodic);
     ASSERT_TRUE(Sync().bOk);
     std::vector<QByteArray> arrBefore;
@@ -151,7 +151,7 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
 
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrPeriodic)
-            if (p->m_strNote.view() == "Rent")
+            if (p->m_strNote == "Rent")
                 p->m_strNote = "Rent (transfer)";
     });
     sum = Sync();
@@ -161,11 +161,11 @@ TEST_F(SyncTest, TheDateUpdateOfPeriodicEventsSendsNothingButAnEditedNoteGoesUp)
     // The server: the four untouched events as they were first sent, and the edited one as it is here.
     std::vector<CEvent> arrExpected;
     for (const CEvent& ev : arrPeriodic)
-        if (ev.m_strNote.view() != "Rent")
+        if (ev.m_strNote != "Rent")
             arrExpected.push_back(ev);
     EditEvents([&](CEventDocument& doc) {
         for (auto& p : doc.m_arrPeriodic)
-            if (p->m_strNote.view() == "Rent (transfer)")
+            if (p->m_strNote == "Rent (transfer)")
                 arrExpected.push_back(*p);
     });
     EXPECT_EQ(ServerEvents(), Texts(arrExpected));
@@ -193,7 +193,7 @@ TEST_F(SyncTest, TheManagersPurgeOfPastEventsDeletesNothingOnTheServer) {
 TEST_F(SyncTest, AServerStoppedMidSyncLosesAndDoublesNothingWhenTheNextSyncCompletes) {
     std::vector<CEvent> arr;
     for (int i = 0; i < 40; ++i)
-        arr.push_back(Once(2027, 1 + i % 12, 1 + i, ("Event " + std::to_string(i)).c_str()));
+        arr.push_back(Once(2027, 1 + i % 12, 1 + i % 28, ("Event " + std::to_string(i)).c_str()));
     WriteEvents(arr);
     ASSERT_EQ(PutFromElsewhere("phone-1.ics", kPhone), 201);
     arr.push_back(kPhone);
@@ -266,4 +266,49 @@ TEST_F(SyncTest, DiscoveryFindsTheCalendarFromTheServerAddressOrTakesItOutright)
     CDavClient wrong(CRadicale::kUser, "wrong");
     EXPECT_FALSE(CCalDavCollection::Discover(wrong, m_server.ServerUrl(), {}, found, strError));
     EXPECT_TRUE(strError.contains("refused the user name or password")) << strError.toStdString();
+}
+
+TEST_F(SyncTest, WhatHasNoFormOnTheOtherSideStaysWhereItIsAndIsReported) {
+    const CEvent kDamaged = Periodic(2027, 1, 5, 7, "Frequency from a damaged file");
+    WriteEvents({kDentist, kDamaged});
+    const std::string kTodo = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VTODO\r\n"
+                              "UID:todo-1@phone\r\nDTSTAMP:20261201T000000Z\r\nSUMMARY:Buy milk\r\n"
+                              "END:VTODO\r\nEND:VCALENDAR\r\n";
+    ASSERT_EQ(m_server.Put("todo-1.ics", kTodo), 201);
+
+    SSyncSummary sum = Sync();
+    ASSERT_TRUE(sum.bOk) << sum.strError;
+    EXPECT_EQ(sum.nUpNew, 1);
+    EXPECT_EQ(sum.nDownNew, 0);
+    EXPECT_EQ(sum.nSkipped, 2);
+    ASSERT_EQ(sum.arrNotes.size(), 2u);
+    EXPECT_EQ(LocalEvents(), Texts({kDentist, kDamaged}));
+    EXPECT_TRUE(m_server.Names().contains("todo-1.ics"));
+
+    sum = Sync(); // the task on the server is known now; the damaged event is said again
+    ASSERT_TRUE(sum.bOk) << sum.strError;
+    EXPECT_EQ(sum.nSkipped, 1);
+    EXPECT_TRUE(m_server.Get("todo-1.ics").contains("Buy milk"));
+}
+
+// A certificate that the system does not trust (here: the test's own, self-signed) stops the pass before
+// anything is sent or written.
+class SyncTlsTest : public SyncTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_EQ(m_server.Start(true), "");
+    }
+};
+
+TEST_F(SyncTlsTest, AnUntrustedCertificateIsRefusedWithItsReason) {
+    WriteEvents({kDentist});
+    const std::string bytes = ReadBytes(EventsPath());
+    const SSyncSummary sum = Sync();
+    EXPECT_FALSE(sum.bOk);
+    EXPECT_NE(sum.strError.find("The certificate of 127.0.0.1 was refused"), std::string::npos)
+        << sum.strError;
+    EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+    EXPECT_FALSE(std::ifstream(StatePath()).good());
+    EXPECT_TRUE(m_server.Names().isEmpty());
 }

@@ -2,21 +2,19 @@
 
 #include "AtomicFile.h"
 #include "CEventDocument.h"
+#include "CFileStamp.h"
 #include "CICalConverter.h"
 #include "CImportMerge.h"
+#include "CImportReport.h"
 #include "CStartup.h"
 #include "CStderrSink.h"
 #include "CUpdateNotice.h"
-#include "EventTexts.h"
 #include "LocalMoment.h"
 #include "ProgramFolder.h"
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <sstream>
 
@@ -33,32 +31,6 @@ std::optional<std::string> ReadFile(const std::string& strPath) {
     return ss.str();
 }
 
-std::string FirstLine(std::string_view s) {
-    return std::string(s.substr(0, s.find_first_of("\r\n")));
-}
-
-std::string Trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a);
-}
-
-// What the events file was when it was read: a save refuses to overwrite a file changed since.
-struct SFileState {
-    bool bExists = false;
-    long long nSize = 0;
-    long long nInode = 0;
-    long long nMtimeNs = 0;
-    bool operator==(const SFileState&) const = default;
-};
-
-SFileState StateOf(const std::string& strPath) {
-    struct stat st {};
-    if (::stat(strPath.c_str(), &st) != 0)
-        return {};
-    return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_ino),
-            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 // The events file named on the command line, or the program folder's.
 std::string EventsPath(const std::string& strExeDir, const std::string& strGiven) {
     return strGiven.empty() ? EventsFilePath(FindProgramFolder(strExeDir)) : strGiven;
@@ -71,6 +43,7 @@ bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk
     if (ec) {
         if (bMissingOk && !std::filesystem::exists(strPath, ec)) {
             doc.SetPathName(strPath);
+            doc.SetFileStamp(CFileStamp()); // no file: a save refuses when one appeared meanwhile
             return true;
         }
         std::cerr << "zeltoctl: cannot read " << strPath << '\n';
@@ -78,37 +51,11 @@ bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk
     }
     if (nSize == 0) {
         doc.SetPathName(strPath);
+        doc.SetFileStamp(CFileStamp::OfPath(strPath));
         return true;
     }
     CStderrSink sink;
     return doc.OnOpenDocument(strPath, sink);
-}
-
-void PrintRemarks(std::ostream& os, const char* pszTitle, const std::vector<SICalRemark>& arrRemarks,
-                  bool bWithPast) {
-    if (arrRemarks.empty())
-        return;
-    // By reason, in the order the reasons first came.
-    std::vector<std::string> arrOrder;
-    std::map<std::string, std::vector<std::string>> byReason;
-    for (const SICalRemark& r : arrRemarks) {
-        auto& arr = byReason[r.strReason];
-        if (arr.empty())
-            arrOrder.push_back(r.strReason);
-        arr.push_back(r.strSummary);
-    }
-    os << pszTitle << ' ' << arrRemarks.size() << ":\n";
-    for (const std::string& strReason : arrOrder) {
-        const auto& arr = byReason[strReason];
-        os << "  " << arr.size() << "  " << strReason;
-        if (strReason == "one-time event in the past" && !bWithPast)
-            os << " (--with-past imports them)";
-        else if (strReason == "program to start left out")
-            os << " (--with-tasks keeps it)";
-        os << '\n';
-        for (const std::string& s : arr)
-            os << "       " << s << '\n';
-    }
 }
 
 int ExportUsage() {
@@ -209,7 +156,6 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
     }
 
     const std::string strPath = EventsPath(strExeDir, strEvents);
-    const SFileState before = StateOf(strPath);
     CEventDocument doc;
     if (!LoadEvents(strPath, doc, true))
         return 1;
@@ -217,15 +163,7 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
         CImportMerge::Merge(doc.m_arrOneTime, doc.m_arrPeriodic, result.arrEvents, options.now);
 
     std::ostringstream os;
-    os << (bDryRun ? "would add " : "added ") << outcome.arrAdded.size() << ":\n";
-    for (const CEvent* p : outcome.arrAdded)
-        os << "  " << Trimmed(FormatDateLine(*p)) << "\t" << FirstLine(p->m_strNote.view()) << '\n';
-    std::vector<SICalRemark> arrSkipped = result.arrSkipped;
-    arrSkipped.insert(arrSkipped.end(), outcome.arrDuplicates.begin(), outcome.arrDuplicates.end());
-    PrintRemarks(os, "skipped", arrSkipped, options.bWithPast);
-    std::vector<SICalRemark> arrConverted = result.arrConverted;
-    arrConverted.insert(arrConverted.end(), outcome.arrEarlier.begin(), outcome.arrEarlier.end());
-    PrintRemarks(os, "converted", arrConverted, options.bWithPast);
+    os << CImportReport::Format(result, outcome, bDryRun, options.bWithPast, true);
     if (bDryRun)
         os << "dry run: " << strPath << " not written\n";
     std::cout << os.str();
@@ -234,7 +172,7 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
         return 0;
 
     // Another program may have saved while this one read: never overwrite what was not read.
-    if (!(StateOf(strPath) == before)) {
+    if (doc.IsChangedOnDisk()) {
         std::cerr << "zeltoctl import: " << strPath
                   << " changed while importing; nothing written, run it again\n";
         return 1;

@@ -1,0 +1,79 @@
+#include "CPirkoNotices.h"
+
+#include "CDesktopNotifications.h"
+#include "CEvent.h"
+#include "CPirkoEngine.h"
+#include "EventTexts.h"
+
+namespace {
+
+// Servers may read the body as markup: the texts are shown as typed.
+QString Plain(const std::string& str) {
+    return QString::fromStdString(str).toHtmlEscaped();
+}
+
+} // namespace
+
+CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled, QObject* pParent)
+    : QObject(pParent), m_notifications(notifications), m_bEnabled(bEnabled) {
+    connect(&m_notifications, &CDesktopNotifications::shown, this,
+            [this](const QString& strTag, quint32 nId) {
+                if (strTag == "loop")
+                    m_nLoopId = nId;
+                else if (strTag == "list")
+                    m_nListId = nId;
+            });
+    connect(&m_notifications, &CDesktopNotifications::stopRequested, this, [this](quint32 nId) {
+        if (nId == m_nLoopId)
+            emit stopRequested();
+    });
+}
+
+QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate) {
+    const QString strTime =
+        QString("%1:%2").arg(nHHMM / 100, 2, 10, QChar('0')).arg(nHHMM % 100, 2, 10, QChar('0'));
+    return bLate ? QString("Alarm of %1 (late: the computer was asleep)").arg(strTime)
+                 : QString("Alarm %1").arg(strTime);
+}
+
+void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping) {
+    if (!m_bEnabled)
+        return;
+    // A new repeating alarm takes over the sound, and so the Stop button.
+    if (bLooping && m_nLoopId != 0)
+        m_notifications.Close(std::exchange(m_nLoopId, 0));
+    m_notifications.Notify(AlarmSummary(nHHMM, bLate), Plain(strNote), bLooping, 0,
+                           bLooping ? QString("loop") : QString());
+}
+
+void CPirkoNotices::LoopStopped() {
+    if (m_nLoopId != 0)
+        m_notifications.Close(std::exchange(m_nLoopId, 0));
+}
+
+QString CPirkoNotices::DayListSummary(const CPirkoEngine& engine) {
+    return QString("Zelto Me: %1 today, %2 listed, %3 alarms/tasks")
+        .arg(engine.m_nToday)
+        .arg(engine.m_nTotal)
+        .arg(engine.m_nAlarms);
+}
+
+QString CPirkoNotices::DayListBody(const CPirkoEngine& engine) {
+    QStringList arrLines;
+    const int nShown = std::min<int>(kListEntries, static_cast<int>(engine.m_listShown.size()));
+    for (int i = 0; i < nShown; ++i) {
+        const CEvent& e = *engine.m_listShown[static_cast<std::size_t>(i)];
+        arrLines << Plain(FormatDateLine(e)).trimmed() + " — " + Plain(FormatNoteLine(e));
+    }
+    if (engine.m_listShown.size() > static_cast<std::size_t>(nShown))
+        arrLines << QString("and %1 more").arg(engine.m_listShown.size() - static_cast<std::size_t>(nShown));
+    if (arrLines.isEmpty())
+        arrLines << "Nothing for today";
+    return arrLines.join('\n');
+}
+
+void CPirkoNotices::ShowDayList(const CPirkoEngine& engine) {
+    if (!m_bEnabled)
+        return;
+    m_notifications.Notify(DayListSummary(engine), DayListBody(engine), false, m_nListId, "list");
+}

@@ -1,0 +1,41 @@
+// What the notifier tells the desktop's notification server: each fired alarm (with a "Stop" button
+// while its sound repeats) and, where the desktop has no tray to hide to, the day's list at start and at
+// each reload. Off through "Notifications" in [Startup]; with no server nothing shows and nothing changes.
+#pragma once
+
+#include "IAlarmListener.h"
+
+#include <QObject>
+#include <QString>
+
+class CDesktopNotifications;
+class CPirkoEngine;
+
+class CPirkoNotices final : public QObject, public IAlarmListener {
+    Q_OBJECT
+public:
+    // How many entries of the list the day's notification names.
+    static constexpr int kListEntries = 5;
+
+    CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled, QObject* pParent = nullptr);
+
+    void AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping) override;
+    void LoopStopped() override;
+    // The day's list as the engine built it: its counts and first entries.
+    void ShowDayList(const CPirkoEngine& engine);
+
+    // The texts, for the notifications and their tests. nHHMM is hours * 100 + minutes.
+    static QString AlarmSummary(int nHHMM, bool bLate);
+    static QString DayListSummary(const CPirkoEngine& engine);
+    static QString DayListBody(const CPirkoEngine& engine);
+
+signals:
+    // "Stop" was chosen on the notification of a repeating alarm.
+    void stopRequested();
+
+private:
+    CDesktopNotifications& m_notifications;
+    bool m_bEnabled;
+    quint32 m_nLoopId = 0; // the shown notification of the repeating alarm
+    quint32 m_nListId = 0; // the shown day's list, replaced by the next
+};

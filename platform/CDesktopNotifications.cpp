@@ -1,0 +1,89 @@
+#include "CDesktopNotifications.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QVariantMap>
+
+CDesktopNotifications::CDesktopNotifications(QString strAppName, QObject* pParent)
+    : QObject(pParent), m_strAppName(std::move(strAppName)) {}
+
+CDesktopNotifications::CDesktopNotifications(QString strAppName, const QDBusConnection& connection,
+                                             QObject* pParent)
+    : QObject(pParent), m_strAppName(std::move(strAppName)), m_connection(connection) {}
+
+QDBusConnection& CDesktopNotifications::Connection() {
+    if (!m_connection)
+        m_connection = QDBusConnection::sessionBus();
+    return *m_connection;
+}
+
+bool CDesktopNotifications::IsServed() {
+    QDBusConnection& bus = Connection();
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService).value();
+}
+
+void CDesktopNotifications::Listen() {
+    if (m_bListening || !Connection().isConnected())
+        return;
+    // The server's signals go to every client: ids tell ours apart.
+    Connection().connect(kService, kPath, kInterface, "ActionInvoked", this,
+                         SLOT(OnActionInvoked(QDBusMessage)));
+    Connection().connect(kService, kPath, kInterface, "NotificationClosed", this,
+                         SLOT(OnClosed(QDBusMessage)));
+    m_bListening = true;
+}
+
+void CDesktopNotifications::Notify(const QString& strSummary, const QString& strBody, bool bStop,
+                                   quint32 nReplaces, const QString& strTag) {
+    if (!Connection().isConnected())
+        return;
+    Listen();
+    QStringList arrActions;
+    if (bStop)
+        arrActions << kStopAction << "Stop";
+    QVariantMap hints;
+    hints.insert("urgency", QVariant::fromValue<uchar>(bStop ? 2 : 1));
+    hints.insert("desktop-entry", "pirko");
+    QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
+    // A looping alarm's notification stays until used; the others go after the server's usual time.
+    msg << m_strAppName << nReplaces << QString("pirko") << strSummary << strBody << arrActions << hints
+        << static_cast<qint32>(bStop ? 0 : -1);
+    auto* pWatcher = new QDBusPendingCallWatcher(Connection().asyncCall(msg), this);
+    connect(pWatcher, &QDBusPendingCallWatcher::finished, this,
+            [this, bStop, strTag](QDBusPendingCallWatcher* p) {
+                const QDBusPendingReply<quint32> reply = *p;
+                p->deleteLater();
+                if (reply.isError())
+                    return; // no server: nothing shows, nothing else changes
+                if (bStop)
+                    m_setStoppable.insert(reply.value());
+                emit shown(strTag, reply.value());
+            });
+}
+
+void CDesktopNotifications::Close(quint32 nId) {
+    if (nId == 0 || !Connection().isConnected())
+        return;
+    m_setStoppable.remove(nId);
+    QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
+    msg << nId;
+    Connection().asyncCall(msg);
+}
+
+void CDesktopNotifications::OnActionInvoked(const QDBusMessage& msg) {
+    const QList<QVariant> args = msg.arguments();
+    if (args.size() != 2)
+        return;
+    const quint32 nId = args[0].toUInt();
+    const QString strKey = args[1].toString();
+    if (m_setStoppable.contains(nId) && strKey == kStopAction)
+        emit stopRequested(nId);
+}
+
+void CDesktopNotifications::OnClosed(const QDBusMessage& msg) {
+    const QList<QVariant> args = msg.arguments();
+    if (!args.isEmpty())
+        m_setStoppable.remove(args[0].toUInt());
+}

@@ -1,0 +1,131 @@
+// Desktop notifications against a stand-in for the freedesktop notification server, registered on the
+// test run's session bus from a connection of its own; and with no server at all.
+#include "CDesktopNotifications.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct SCall {
+        QString strApp, strSummary, strBody;
+        uint nReplaces;
+        QStringList arrActions;
+        int nTimeout;
+    };
+    QList<SCall> m_arrCalls;
+    QList<uint> m_arrClosed;
+    uint m_nNext = 40;
+
+public slots:
+    uint Notify(const QString& strApp, uint nReplaces, const QString& /*strIcon*/, const QString& strSummary,
+                const QString& strBody, const QStringList& arrActions, const QVariantMap& /*hints*/,
+                int nTimeout) {
+        m_arrCalls.append({strApp, strSummary, strBody, nReplaces, arrActions, nTimeout});
+        return nReplaces != 0 ? nReplaces : m_nNext++;
+    }
+    void CloseNotification(uint nId) { m_arrClosed.append(nId); }
+};
+
+class DesktopNotificationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus in this run";
+    }
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus("server");
+        QDBusConnection::disconnectFromBus("client");
+    }
+    // Serves the stand-in under the well-known name.
+    bool Serve() {
+        m_server = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "server");
+        return m_server.registerObject(CDesktopNotifications::kPath, &m_fake,
+                                       QDBusConnection::ExportAllSlots) &&
+               m_server.registerService(CDesktopNotifications::kService);
+    }
+    void Emit(const char* pszMember, const QVariantList& args) {
+        QDBusMessage msg = QDBusMessage::createSignal(CDesktopNotifications::kPath,
+                                                      CDesktopNotifications::kInterface, pszMember);
+        msg.setArguments(args);
+        m_server.send(msg);
+    }
+    static QDBusConnection Client() {
+        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client");
+    }
+
+    FakeNotificationServer m_fake;
+    QDBusConnection m_server{QString()};
+};
+
+TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopAction) {
+    ASSERT_TRUE(Serve());
+    CDesktopNotifications notes("Zelto Me", Client());
+    EXPECT_TRUE(notes.IsServed());
+    QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
+    QSignalSpy spyStop(&notes, &CDesktopNotifications::stopRequested);
+    notes.Notify("Alarm 07:30", "Wake &amp; walk", true, 0, "loop");
+    notes.Notify("Zelto Me: 2 today", "list", false, 0, "list");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 2; }, 5000));
+    ASSERT_EQ(m_fake.m_arrCalls.size(), 2);
+    const auto& stop = m_fake.m_arrCalls[0];
+    EXPECT_EQ(stop.strApp, "Zelto Me");
+    EXPECT_EQ(stop.strBody, "Wake &amp; walk");
+    EXPECT_EQ(stop.arrActions, (QStringList{"stop", "Stop"}));
+    EXPECT_EQ(stop.nTimeout, 0) << "stays until used";
+    EXPECT_TRUE(m_fake.m_arrCalls[1].arrActions.isEmpty());
+    EXPECT_EQ(m_fake.m_arrCalls[1].nTimeout, -1);
+    EXPECT_EQ(spyShown[0], (QVariantList{"loop", 40u}));
+
+    // Other actions, other notifications' Stop, and a closed one's: nothing.
+    Emit("ActionInvoked", {40u, "default"});
+    Emit("ActionInvoked", {41u, "stop"});
+    Emit("ActionInvoked", {99u, "stop"});
+    Emit("ActionInvoked", {40u, "stop"});
+    ASSERT_TRUE(spyStop.wait(5000));
+    QTest::qWait(100);
+    EXPECT_EQ(spyStop.count(), 1);
+    EXPECT_EQ(spyStop[0], QVariantList{40u});
+    Emit("NotificationClosed", {40u, 2u});
+    QTest::qWait(100);
+    Emit("ActionInvoked", {40u, "stop"});
+    QTest::qWait(200);
+    EXPECT_EQ(spyStop.count(), 1);
+
+    // The next list replaces the shown one; Close withdraws.
+    notes.Notify("Zelto Me: 3 today", "list", false, 41, "list");
+    notes.Close(41);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fake.m_arrClosed.isEmpty(); }, 5000));
+    EXPECT_EQ(m_fake.m_arrCalls.last().nReplaces, 41u);
+    EXPECT_EQ(m_fake.m_arrClosed, QList<uint>{41u});
+}
+
+TEST_F(DesktopNotificationsTest, WithoutAServerNothingShowsAndNothingWaits) {
+    CDesktopNotifications notes("Zelto Me", Client());
+    EXPECT_FALSE(notes.IsServed());
+    QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
+    QElapsedTimer timer;
+    timer.start();
+    notes.Notify("Alarm 07:30", "Wake", true, 0, "loop");
+    notes.Close(5);
+    EXPECT_LT(timer.elapsed(), 1000) << "the calls do not wait for an answer";
+    QTest::qWait(500);
+    // The bus may start a notification server on demand (dunst's service file); only without one does
+    // nothing show.
+    if (!notes.IsServed()) {
+        EXPECT_EQ(spyShown.count(), 0);
+    }
+}
+
+} // namespace
+
+#include "test_DesktopNotifications.moc"

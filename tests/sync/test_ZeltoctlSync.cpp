@@ -1,0 +1,184 @@
+// "zeltoctl sync" as a user runs it: set-up, a pass, the status, against a real Radicale.
+#include "SyncTestKit.h"
+
+#include "CProfile.h"
+#include "SettingsKeys.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace {
+
+struct SRun {
+    int nExit = -1;
+    std::string strOut, strErr;
+};
+
+} // namespace
+
+class ZeltoctlSync : public SyncTest {
+protected:
+    SRun Zeltoctl(const QStringList& arrArgs,
+                  QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
+                  const QByteArray& input = {}) {
+        QProcess p;
+        env.insert("ZELTO_HOME", m_folder.path());
+        p.setProcessEnvironment(env);
+        p.start(QString(ZELTO_BIN_DIR) + "/zeltoctl", arrArgs);
+        p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000))
+            p.kill();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+    std::string Ini() { return ReadBytes(m_folder.path().toStdString() + "/Zelto.ini"); }
+};
+
+TEST_F(ZeltoctlSync, SetUpThenSyncThenStatusAndTheFileStillLoadsAndResaves) {
+    WriteEvents({Once(2027, 1, 20, "Dentist"), Periodic(2026, 12, 21, FREQ_WEEKLY, "Call mother")});
+    ASSERT_EQ(
+        m_server.Put("phone-1.ics", m_converter.ToICalendar(Once(2027, 2, 3, "From the phone"), "p1@phone")),
+        201);
+
+    QTemporaryDir secrets;
+    const std::string strPasswordFile = secrets.path().toStdString() + "/calendar-password";
+    WriteBytes(strPasswordFile, "secret\n");
+    const QString strCommand = "cat \"" + QString::fromStdString(strPasswordFile) + "\"";
+    SRun r = Zeltoctl({"sync", "setup", m_server.ServerUrl().toString(), "--user", "alice",
+                       "--password-command", strCommand});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("Calendar: " + m_server.CalendarUrl().toStdString()), std::string::npos)
+        << r.strOut;
+    EXPECT_NE(Ini().find("PasswordCommand=" + strCommand.toStdString()), std::string::npos) << Ini();
+
+    r = Zeltoctl({"sync"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find(
+                  "To 127.0.0.1: 2 new, 0 changed, 0 deleted\nFrom 127.0.0.1: 1 new, 0 changed, 0 deleted\n"),
+              std::string::npos)
+        << r.strOut;
+    EXPECT_EQ(ServerEvents().size(), 3u);
+
+    r = Zeltoctl({"list"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("From the phone"), std::string::npos) << r.strOut;
+    const std::string strCopy = m_folder.path().toStdString() + "/resaved.zlt";
+    ASSERT_EQ(
+        Zeltoctl({"resave", QString::fromStdString(EventsPath()), QString::fromStdString(strCopy)}).nExit, 0);
+    EXPECT_EQ(ReadBytes(strCopy), ReadBytes(EventsPath()));
+
+    r = Zeltoctl({"sync", "status"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    // The password itself lies in no file of the program folder.
+    for (const QString& strName : QDir(m_folder.path()).entryList(QDir::Files))
+        EXPECT_EQ(ReadBytes((m_folder.path() + "/" + strName).toStdString()).find("secret"),
+                  std::string::npos)
+            << strName.toStdString();
+    EXPECT_NE(r.strOut.find("Events linked to the calendar: 3"), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("sent 2 new, 0 changed, 0 deleted; received 1 new"), std::string::npos)
+        << r.strOut;
+}
+
+TEST_F(ZeltoctlSync, RefusalsAreClearAndExitNonZero) {
+    WriteEvents({Once(2027, 1, 20, "Dentist")});
+    const std::string bytes = ReadBytes(EventsPath());
+    const struct {
+        QStringList arrArgs;
+        int nExit;
+        const char* pszMessage;
+    } arrCases[] = {
+        {{"sync"}, 2, "Synchronization is not set up"},
+        {{"sync", "setup", m_server.ServerUrl().toString(), "--user", "alice", "--password-command",
+          "printf wrong"},
+         1,
+         "refused the user name or password"},
+        {{"sync", "setup", "http://calendar.example.org/", "--user", "alice", "--password-command",
+          "printf secret"},
+         1,
+         "Refusing plain http:// to calendar.example.org"},
+        {{"sync", "setup", m_server.ServerUrl().toString(), "--user", "alice", "--password-command", "false"},
+         2,
+         "The password command \"false\" failed"},
+    };
+    for (const auto& c : arrCases) {
+        const SRun r = Zeltoctl(c.arrArgs);
+        EXPECT_EQ(r.nExit, c.nExit) << c.arrArgs.join(' ').toStdString();
+        EXPECT_NE(r.strErr.find(c.pszMessage), std::string::npos) << r.strErr;
+    }
+    // Set up right, then the password changes on the server's side.
+    ASSERT_EQ(Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice", "--password-command",
+                        "printf secret"})
+                  .nExit,
+              0);
+    CProfile(m_folder.path().toStdString() + "/Zelto.ini")
+        .WriteProfileString(ZeltoKeys::kSyncPasswordCommand, "printf old");
+    const SRun r = Zeltoctl({"sync"});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.strErr.find("refused the user name or password (HTTP 401)"), std::string::npos) << r.strErr;
+    EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+    EXPECT_TRUE(m_server.Names().isEmpty());
+    EXPECT_NE(Zeltoctl({"sync", "status"}).strOut.find("Last sync: "), std::string::npos);
+}
+
+// The password in a real Secret Service: GNOME Keyring on a private session bus of this test, its login
+// keyring unlocked with a password of its own. Setup reads the password from its input and stores it;
+// the pass finds it there; no file of the program folder holds it.
+TEST_F(ZeltoctlSync, ThePasswordGoesIntoTheKeyringAndComesBackFromIt) {
+    if (QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty() ||
+        QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "gnome-keyring-daemon or dbus-daemon missing (scripts/install-deps installs them)";
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("run"));
+    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    ASSERT_TRUE(bus.waitForReadyRead(5000));
+    const QString strAddress = QString::fromUtf8(bus.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", strAddress);
+    env.insert("HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+    env.remove("XDG_DATA_HOME");
+    env.remove("XDG_CONFIG_HOME");
+    QProcess keyring;
+    keyring.setProcessChannelMode(QProcess::MergedChannels);
+    keyring.setProcessEnvironment(env);
+    keyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
+    ASSERT_TRUE(keyring.waitForStarted(5000));
+    keyring.write("keyring-login");
+    keyring.waitForBytesWritten(5000);
+    keyring.closeWriteChannel(); // the end of its input ends the password
+    QDBusConnection connection = QDBusConnection::connectToBus(strAddress, "keyring-test");
+    bool bUp = false;
+    for (int i = 0; i < 100 && !bUp; ++i) {
+        bUp = connection.interface()->isServiceRegistered("org.freedesktop.secrets");
+        if (!bUp)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(bUp) << "no Secret Service on the private bus: " << keyring.readAll().toStdString();
+
+    WriteEvents({Once(2027, 1, 20, "Dentist")});
+    SRun r = Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice"}, env, "secret\n");
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("Password: in the keyring"), std::string::npos) << r.strOut;
+    r = Zeltoctl({"sync"}, env);
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(ServerEvents().size(), 1u);
+    for (const QString& strName : QDir(m_folder.path()).entryList(QDir::Files))
+        EXPECT_EQ(ReadBytes((m_folder.path() + "/" + strName).toStdString()).find("secret"),
+                  std::string::npos)
+            << strName.toStdString();
+
+    QDBusConnection::disconnectFromBus("keyring-test");
+    for (QProcess* p : {&keyring, &bus}) {
+        p->terminate();
+        if (!p->waitForFinished(5000)) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+}
