@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 
 #include <functional>
@@ -62,6 +63,18 @@ protected:
     FakeNotifierWindow m_noWindow;
     std::unique_ptr<CMainFrame> m_pFrame;
 };
+
+// A note stored with the CR LF of the Windows programs is shown by the form in two lines.
+TEST_F(FrameTest, ACrLfNoteShowsAsTwoLines) {
+    Add(2026, 9, 30, 0, "Line one\r\nLine two");
+    MakeFrame(LocalAt(2026, 9, 30, 8));
+    m_pFrame->FinishInitialUpdate();
+    auto* pNote = m_pFrame->findChild<QPlainTextEdit*>("noteEdit");
+    ASSERT_NE(pNote, nullptr);
+    ASSERT_EQ(pNote->document()->blockCount(), 2);
+    EXPECT_EQ(pNote->document()->firstBlock().text(), "Line one");
+    EXPECT_EQ(pNote->document()->lastBlock().text(), "Line two");
+}
 
 TEST_F(FrameTest, FormShowsPlaceholdersThenNothingForAnEmptyList) {
     MakeFrame(LocalAt(2026, 1, 1, 10));
