@@ -2,6 +2,7 @@
 
 #include "CDialogUnits.h"
 #include "CUpDownControl.h"
+#include "NoteLineBreaks.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -16,7 +17,7 @@ namespace {
 
 QString ToQt(const std::string& str) {
     // Notes keep the CR LF of the file; the edit control wants plain line feeds.
-    return QString::fromStdString(str).replace("\r\n", "\n");
+    return QString::fromStdString(NoteForDisplay(str));
 }
 
 } // namespace
