@@ -203,6 +203,13 @@ send_update_events() {
   dbus-send --session --type=signal /org/zelto/Events org.zelto.Events.UpdateEvents
 }
 
+# save_events FILE SPEC...: what the manager does at a save that concerns today: the events file written,
+# then the notice sent.
+save_events() {
+  write_events "$@"
+  send_update_events
+}
+
 # click_window ID: a left click in the middle of the window, as a user makes it.
 click_window() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
