@@ -16,9 +16,14 @@ TEST_F(NoteLinesTest, ACrLfNoteShowsAsTwoLines) {
     FakeTrayIcon tray;
     FakeScreenSaver screenSaver;
     m_clock.Set(LocalAt(2026, 9, 30, 8));
+    // As the notifier starts: the file read before the window, the build ended in it.
+    FakeNotifierWindow noWindow;
+    auto pEngine = std::make_unique<CPirkoEngine>(m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell,
+                                                  noWindow, m_strFolder);
+    ASSERT_TRUE(pEngine->ReadFile(SaveFile()));
     CMainFrame frame(SPirkoContext{m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell, tray,
-                                   screenSaver, m_strFolder, "/opt/zelto/bin/", nullptr});
-    frame.InitialUpdateFrame();
+                                   screenSaver, m_strFolder, "/opt/zelto/bin/", std::move(pEngine)});
+    frame.FinishInitialUpdate();
     auto* pNote = frame.findChild<QPlainTextEdit*>("noteEdit");
     ASSERT_NE(pNote, nullptr);
     ASSERT_EQ(pNote->document()->blockCount(), 2);
