@@ -157,7 +157,7 @@ make_home() {
   echo "$home"
 }
 
-# write_events FILE SPEC...: the events file with one event a SPEC (see make-events.py).
+# write_events FILE EVENT...: the events file with one event an EVENT (see make-events.py).
 write_events() {
   python3 "$DESK_SOURCE_DIR/make-events.py" "$@" || fail "cannot write events $*"
 }
@@ -203,7 +203,7 @@ send_update_events() {
   dbus-send --session --type=signal /org/zelto/Events org.zelto.Events.UpdateEvents
 }
 
-# save_events FILE SPEC...: what the manager does at a save that concerns today: the events file written,
+# save_events FILE EVENT...: what the manager does at a save that concerns today: the events file written,
 # then the notice sent.
 save_events() {
   write_events "$@"
