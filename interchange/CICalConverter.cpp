@@ -43,6 +43,7 @@ constexpr int kMaxRuleSteps = 20000;
 // The time tag's lead holds three digits; the alarm dialog offers up to 600 minutes.
 constexpr int kMaxLeadMinutes = 600;
 constexpr int kSecondsPerDay = 86400;
+constexpr int kMaxAdvanceDays = 9999;
 
 // libical objects released on every path.
 struct SComponentFree {
@@ -190,6 +191,9 @@ std::string RuleOf(const CEvent& ev, SRule& out) {
     if (ev.m_nMonth < 1 || ev.m_nMonth > 12 || ev.m_nDay < 1 || ev.m_nDay > 31 || ev.m_nYear < 1900 ||
         ev.m_nYear > 9000)
         return "date out of range";
+    // An alarm's offset is an int of seconds; the form offers 0..99 days.
+    if (ev.m_nAdvanceDays < 0 || ev.m_nAdvanceDays > kMaxAdvanceDays)
+        return "days of notice out of range";
     icalrecurrencetype_clear(&out.rule);
     out.start = NormalizeDate(ev.m_nYear, ev.m_nMonth, ev.m_nDay);
     switch (ev.m_nFrequency) {
@@ -557,8 +561,12 @@ std::optional<std::pair<CEvent, std::uint64_t>> PrivateEvent(const char* pszFiel
     const std::uint64_t nPrint = std::strtoull(strPrint.c_str(), &pszEnd, 16);
     if (pszEnd != strPrint.c_str() + strPrint.size())
         return std::nullopt;
-    return std::make_pair(CEvent(y, m, d, a, crlf ? Crlf(strNoteLf) : strNoteLf, f, n != 0, *tag, *wave, c),
-                          nPrint);
+    CEvent ev(y, m, d, a, crlf ? Crlf(strNoteLf) : strNoteLf, f, n != 0, *tag, *wave, c);
+    // The fields are text anyone can edit: only what this system could have written counts.
+    SRule rule;
+    if ((n != 0 && n != 1) || !RuleOf(ev, rule).empty())
+        return std::nullopt;
+    return std::make_pair(std::move(ev), nPrint);
 }
 
 // Note text that the events file can keep: its tags begin with "[Time=" and "[Wave=", so those inside a
@@ -804,7 +812,10 @@ private:
             if (tm.tm_hour != start.hour || tm.tm_min != start.minute || parts.date != DateOf(start))
                 Converted(p, "time converted to local time");
         }
-        if (parts.date.nYear < 1900 || parts.date.nYear > 9000) {
+        // libical reads 20245815 without a word.
+        if (parts.date.nYear < 1900 || parts.date.nYear > 9000 || parts.date.nMonth < 1 ||
+            parts.date.nMonth > 12 || parts.date.nDay < 1 ||
+            parts.date.nDay > DaysInMonth(parts.date.nYear, parts.date.nMonth)) {
             Skip(p, "date out of range");
             return false;
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -137,6 +138,36 @@ TEST_F(ICalImport, ALoneCarriageReturnIsALineBreak) {
         CICalConverter::Import(CICalConverter::ExportEvent(*r.arrEvents[0].pEvent, "x", 0), At(2026, 3, 10));
     ASSERT_EQ(again.arrEvents.size(), 1u);
     EXPECT_EQ(*again.arrEvents[0].pEvent, *r.arrEvents[0].pEvent);
+}
+
+// Dates libical reads without a word (month 58, 30 February) and private fields edited by hand into what
+// this system never writes (fuzzers' finds): the dates are skipped, the fields give way to the standard
+// properties.
+TEST_F(ICalImport, ImpossibleDatesAndEditedPrivateFields) {
+    const auto calendar = [](const std::string& strEvent) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:S\r\n" + strEvent +
+               "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    for (const char* pszStart : {"DTSTART;VALUE=DATE:20265815\r\n", "DTSTART;VALUE=DATE:20260230\r\n"}) {
+        const SICalImportResult r = CICalConverter::Import(calendar(pszStart), At(2026, 3, 10));
+        ASSERT_TRUE(r.bOk);
+        EXPECT_TRUE(r.arrEvents.empty()) << pszStart;
+        ASSERT_EQ(r.arrSkipped.size(), 1u);
+        EXPECT_EQ(r.arrSkipped[0].strReason, "date out of range");
+    }
+    const CEvent ev(2026, 4, 2, 3, "S", FREQ_ONCE, true, "", "[Wave=a.wav", 0);
+    const std::string strText = CICalConverter::ExportEvent(ev, "x", 0);
+    const std::size_t i = strText.find("X-ZELTO-EVENT:2 2026 4 2 3 0");
+    ASSERT_NE(i, std::string::npos) << strText;
+    for (const char* pszFields :
+         {"X-ZELTO-EVENT:2 2026 58 2 3 0", "X-ZELTO-EVENT:2 2026 4 2 3 7", "X-ZELTO-EVENT:2 2026 4 2 -3 0"}) {
+        std::string strEdited = strText;
+        strEdited.replace(i, std::strlen(pszFields), pszFields);
+        const SICalImportResult r = CICalConverter::Import(strEdited, At(2026, 3, 10));
+        ASSERT_EQ(r.arrEvents.size(), 1u) << pszFields;
+        EXPECT_EQ(*r.arrEvents[0].pEvent, CEvent(2026, 4, 2, 3, "S", FREQ_ONCE, true, "", "", 0))
+            << pszFields;
+    }
 }
 
 TEST_F(ICalImport, PastEventsOnlyWhenAskedFor) {

@@ -183,6 +183,8 @@ TEST(ICalRoundTrip, EventsWithoutAFormAreNamed) {
          "repetition code 2068 has no iCalendar form"},
         {CEvent(2026, 13, 1, 0, "x", FREQ_ONCE, true, "", "", 0), "date out of range"},
         {CEvent(2026, 4, 31, 0, "x", FREQ_ANNUALY, true, "", "", 0), "its day never occurs in its month"},
+        {CEvent(2026, 4, 1, -1, "x", FREQ_ONCE, true, "", "", 0), "days of notice out of range"},
+        {CEvent(2026, 4, 1, 100000, "x", FREQ_ONCE, true, "", "", 0), "days of notice out of range"},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(CICalConverter::ExportReason(c.event), c.pszReason);

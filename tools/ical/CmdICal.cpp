@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CEventDocument.h"
+#include "CFileStamp.h"
 #include "CICalConverter.h"
 #include "CImportMerge.h"
 #include "CImportReport.h"
@@ -10,8 +11,6 @@
 #include "CUpdateNotice.h"
 #include "LocalMoment.h"
 #include "ProgramFolder.h"
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,23 +31,6 @@ std::optional<std::string> ReadFile(const std::string& strPath) {
     return ss.str();
 }
 
-// What the events file was when it was read: a save refuses to overwrite a file changed since.
-struct SFileState {
-    bool bExists = false;
-    long long nSize = 0;
-    long long nInode = 0;
-    long long nMtimeNs = 0;
-    bool operator==(const SFileState&) const = default;
-};
-
-SFileState StateOf(const std::string& strPath) {
-    struct stat st {};
-    if (::stat(strPath.c_str(), &st) != 0)
-        return {};
-    return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_ino),
-            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 // The events file named on the command line, or the program folder's.
 std::string EventsPath(const std::string& strExeDir, const std::string& strGiven) {
     return strGiven.empty() ? EventsFilePath(FindProgramFolder(strExeDir)) : strGiven;
@@ -61,6 +43,7 @@ bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk
     if (ec) {
         if (bMissingOk && !std::filesystem::exists(strPath, ec)) {
             doc.SetPathName(strPath);
+            doc.SetFileStamp(CFileStamp()); // no file: a save refuses when one appeared meanwhile
             return true;
         }
         std::cerr << "zeltoctl: cannot read " << strPath << '\n';
@@ -68,6 +51,7 @@ bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk
     }
     if (nSize == 0) {
         doc.SetPathName(strPath);
+        doc.SetFileStamp(CFileStamp::OfPath(strPath));
         return true;
     }
     CStderrSink sink;
@@ -172,7 +156,6 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
     }
 
     const std::string strPath = EventsPath(strExeDir, strEvents);
-    const SFileState before = StateOf(strPath);
     CEventDocument doc;
     if (!LoadEvents(strPath, doc, true))
         return 1;
@@ -189,7 +172,7 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
         return 0;
 
     // Another program may have saved while this one read: never overwrite what was not read.
-    if (!(StateOf(strPath) == before)) {
+    if (doc.IsChangedOnDisk()) {
         std::cerr << "zeltoctl import: " << strPath
                   << " changed while importing; nothing written, run it again\n";
         return 1;
