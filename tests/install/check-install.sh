@@ -54,8 +54,11 @@ ok "icons in every size"
 # The sync timer's service starts the installed zeltoctl; the timer is shipped, never enabled.
 units=$prefix/lib/systemd/user
 exec_sync=$(sed -n 's/^ExecStart=//p' "$units/zelto-sync.service" 2>/dev/null)
-[ "$exec_sync" = "$prefix/bin/zeltoctl sync" ] && ok "zelto-sync.service starts $exec_sync" \
-  || fail "zelto-sync.service starts '$exec_sync'"
+# (the path is the configured prefix's: /usr/bin in the package, whatever --prefix this install used)
+case "$exec_sync" in
+  /*/bin/zeltoctl\ sync) ok "zelto-sync.service starts $exec_sync" ;;
+  *) fail "zelto-sync.service starts '$exec_sync'" ;;
+esac
 grep -q '^OnUnitActiveSec=' "$units/zelto-sync.timer" 2>/dev/null && ok "zelto-sync.timer" || fail "zelto-sync.timer missing"
 grep -q '^Name=Vessamo$' "$share/applications/zelto.desktop" || fail "zelto.desktop is not named Vessamo"
 grep -q '^Name=Zelto Me$' "$share/applications/pirko.desktop" || fail "pirko.desktop is not named Zelto Me"
