@@ -134,9 +134,9 @@ void BM_NotifierBuild(benchmark::State& state) {
     CNoWindow window;
     for (auto _ : state) {
         CPirkoEngine engine(doc, profile, clock, sink, sounds, shell, window, folder.Path());
-        engine.m_bWriteSettings = false;
+        engine.SetWriteSettings(false);
         engine.OnInitialUpdate();
-        benchmark::DoNotOptimize(engine.m_nTotal);
+        benchmark::DoNotOptimize(engine.State().m_nTotal);
     }
     state.counters["events"] = static_cast<double>(state.range(0));
 }

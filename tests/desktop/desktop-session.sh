@@ -157,7 +157,7 @@ make_home() {
   echo "$home"
 }
 
-# write_events FILE SPEC...: the events file with one event a SPEC (see make-events.py).
+# write_events FILE EVENT...: the events file with one event an EVENT (see make-events.py).
 write_events() {
   python3 "$DESK_SOURCE_DIR/make-events.py" "$@" || fail "cannot write events $*"
 }
@@ -201,6 +201,13 @@ tray_icons() { tray_icon_windows | grep -c . || true; }
 # The manager's notice after a save that concerns today: every running notifier reloads.
 send_update_events() {
   dbus-send --session --type=signal /org/zelto/Events org.zelto.Events.UpdateEvents
+}
+
+# save_events FILE EVENT...: what the manager does at a save that concerns today: the events file written,
+# then the notice sent.
+save_events() {
+  write_events "$@"
+  send_update_events
 }
 
 # click_window ID: a left click in the middle of the window, as a user makes it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes an events file for a desktop test, dated from the wall clock of the moment (the programs under
-# test read the same clock). Usage: make-events.py FILE SPEC...
+# test read the same clock). Usage: make-events.py FILE EVENT...
 #   daily:NOTE                       listed and counted every day
 #   alarm:HH:MM:R:SOUND:NOTE         every day, with an active alarm at HH:MM (24-hour clock), no lead;
 #                                    R 1 repeats the sound until stopped, 0 plays it once
@@ -22,8 +22,8 @@ def time_tag(hour, minute, repeat, sound):
     return f"[Time={hour12:02d}:{minute:02d}{half};000-{sound}]{repeat}"
 
 
-def event(spec):
-    kind, _, rest = spec.partition(":")
+def event(text):
+    kind, _, rest = text.partition(":")
     if kind == "daily":
         note = rest
     elif kind == "alarm":
@@ -36,5 +36,5 @@ def event(spec):
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
-        sys.exit("usage: make-events.py FILE SPEC...")
+        sys.exit("usage: make-events.py FILE EVENT...")
     Path(sys.argv[1]).write_bytes(mf.lists([], [event(s) for s in sys.argv[2:]]))

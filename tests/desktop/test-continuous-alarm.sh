@@ -28,6 +28,7 @@ desk_log "alarm ringing; active window: $(active_window_name)"
 holds_for 15 sound_playing || fail "the continuous alarm stopped by itself within 15 s"
 desk_log "still ringing after 15 s"
 
+window_visible 'Zelto Me' || fail "the window went away while the alarm rang"
 click_window "$(visible_windows 'Zelto Me' | head -n1)"
 wait_until 1 sound_silent || fail "a click on the window did not stop the alarm within 1 s"
 desk_log "a click stopped it"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Reloads from the tray with the notifier's defaults (automated, background only, 3 cycles, then to the
+# Saves of the events file that concern today, each announced as the manager does, from the tray with
+# the notifier's defaults (automated, background only, 3 cycles, then to the
 # tray) at a 1-s step: each reload shows the window within 2 s, presents from entry 1 and goes back to
 # the tray after its cycles; six in a row, each sent as soon as the window is back in the tray.
 set -euo pipefail
@@ -22,7 +23,7 @@ first_shown_since() { tail -n "+$(($1 + 1))" "$ZELTO_TRACE" | grep -m1 "^show	[1
 for i in 1 2 3 4 5 6; do
   mark=$(wc -l <"$ZELTO_TRACE")
   start=$(date +%s%N)
-  send_update_events
+  save_events "$home/Events.zlt" "daily:First of two" "daily:Second of two"
   wait_until 2 window_visible 'Zelto Me' || fail "reload $i: the window did not show within 2 s"
   wait_until 2 first_shown_since "$mark" || fail "reload $i: the presentation did not start at entry 1"
   # Two entries, three cycles at one tick a second: about 7 s.
@@ -31,3 +32,7 @@ for i in 1 2 3 4 5 6; do
   # Hidden before its cycles were over, it would have stopped presenting in the tray.
   [ "$(shown_since "$mark")" -ge 6 ] || fail "reload $i: hidden after $(shown_since "$mark") of 6 entries"
 done
+
+# The window the program sent to the tray comes back on a double click on the icon.
+double_click "$(tray_icon_windows | head -n1)"
+wait_until 5 window_visible 'Zelto Me' || fail "a double click on the tray icon did not bring the window back"

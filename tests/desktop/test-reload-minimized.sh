@@ -17,7 +17,7 @@ for i in 1 2 3; do
   wait_until 5 grep -q "^show	2	2	" "$ZELTO_TRACE" || fail "round $i: the presentation does not step"
   mark=$(wc -l <"$ZELTO_TRACE")
   xdotool windowminimize "$win"
-  send_update_events
+  save_events "$home/Events.zlt" "daily:First of two" "daily:Second of two"
   start=$(date +%s%N)
   wait_until 2 window_visible 'Zelto Me' || fail "round $i: the reload did not show the window within 2 s"
   wait_until 15 window_hidden 'Zelto Me' || fail "round $i: still presenting 15 s after the reload"
