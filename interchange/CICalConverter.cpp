@@ -1169,7 +1169,14 @@ std::string CICalConverter::ExportEvent(const CEvent& event, const std::string& 
 std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const EventList& arrPeriodic,
                                            std::time_t tStamp, std::vector<SICalRemark>* pSkipped,
                                            bool bWithTask) {
-    ComponentPtr pCal(NewCalendar());
+    // libical writes the calendar's frame and each VEVENT; each event is built, written into the frame and
+    // freed before the next, so a long list never stands twice in memory as components.
+    const std::string strFrame = [] {
+        ComponentPtr pCal(NewCalendar());
+        return AsText(pCal.get());
+    }();
+    const std::size_t nClose = strFrame.rfind("END:VCALENDAR");
+    std::string strOut = strFrame.substr(0, nClose);
     const icaltimetype stamp = StampOf(tStamp);
     // Equal events get different UIDs by their order among equals.
     std::unordered_map<std::string, unsigned> mapSeen;
@@ -1185,12 +1192,15 @@ std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const Ev
             }
             const std::string strUid0 = MakeUid(*pEvent, 0);
             const unsigned nOrdinal = mapSeen[strUid0]++;
-            icalcomponent_add_component(pCal.get(),
-                                        BuildVEvent(*pEvent, nOrdinal ? MakeUid(*pEvent, nOrdinal) : strUid0,
-                                                    stamp, bWithTask, true));
+            ComponentPtr pVEvent(BuildVEvent(*pEvent, nOrdinal ? MakeUid(*pEvent, nOrdinal) : strUid0, stamp,
+                                             bWithTask, true));
+            char* psz = icalcomponent_as_ical_string_r(pVEvent.get());
+            strOut += psz;
+            icalmemory_free_buffer(psz);
         }
     }
-    return AsText(pCal.get());
+    strOut += strFrame.substr(nClose);
+    return strOut;
 }
 
 std::string CICalConverter::MakeUid(const CEvent& event, unsigned nOrdinal) {
