@@ -4,6 +4,9 @@
 //   "zeltoctl today" as a whole process         beside reading + checksumming the file in this process;
 //   zelto and pirko up to their first shown event (offscreen) beside an empty Qt Widgets window;
 // with the peak resident memory of every process (peak_MiB) and the events file's size (file_MiB).
+// Targets: load + save at 100 000 events and "zeltoctl today" at 100 000 no more than 3 times their
+// yardsticks; each program's start at 10 000 no more than 1.5 times the empty window's; peak memory at
+// 100 000 events no more than 60 MiB for zelto and 45 MiB for pirko.
 #include "BenchProcess.h"
 #include "CPirkoEngine.h"
 #include "CProfile.h"
@@ -131,9 +134,9 @@ void BM_NotifierBuild(benchmark::State& state) {
     CNoWindow window;
     for (auto _ : state) {
         CPirkoEngine engine(doc, profile, clock, sink, sounds, shell, window, folder.Path());
-        engine.m_bWriteSettings = false;
+        engine.SetWriteSettings(false);
         engine.OnInitialUpdate();
-        benchmark::DoNotOptimize(engine.m_nTotal);
+        benchmark::DoNotOptimize(engine.State().m_nTotal);
     }
     state.counters["events"] = static_cast<double>(state.range(0));
 }

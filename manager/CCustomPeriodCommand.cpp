@@ -42,20 +42,10 @@ void CCustomPeriodCommand::OnClickPeriodLabel() {
     dlg.m_bViewOnly = bEntering ? 0 : 1;
     if (m_fnRunDialog(dlg) == 1) {
         const int nCode = dlg.GetCode();
-        // No radio button selected (a code from 3000 on) gives no code: the old one stays.
+        // No radio button selected (a code from 3000 on) gives no code: the old one stays. In edit mode the
+        // stored event takes the code at once (a view-only run in browse mode never ends with OK).
         if (nCode != 0)
-            m_view.m_nCustomPeriod = nCode;
-        if (!m_view.m_bAddMode && nCode != 0) {
-            if (CEvent* pEvent = m_view.ShownEvent()) {
-                pEvent->m_nFrequency = FREQ_OTHER;
-                pEvent->m_nCustomPeriod = nCode;
-                m_view.m_bModified = 1;
-                if (m_view.IsDue(*pEvent))
-                    m_view.m_bTellNotifier = 1;
-                if (m_view.m_bSaveOnEdit)
-                    m_view.Save();
-            }
-        }
+            m_view.ApplyCustomPeriod(nCode);
     } else {
         m_view.m_nCustomPeriod = nOldCode;
     }

@@ -78,20 +78,8 @@ void CFormSettings::OnAssociateSound() {
     dlg.m_strSound = m_view.m_strWaveTag.empty() ? std::string("None") : WaveFile(m_view.m_strWaveTag);
     if (m_fnRunDialog(dlg) != QDialog::Accepted)
         return;
-    m_view.m_strWaveTag = dlg.m_strSound == "None" ? std::string() : kWavePrefix + dlg.m_strSound;
-
     // Browsing or editing: the stored event takes the tag at once; a new event gets it with "REMEMBER  IT".
-    if (!m_view.m_bAddMode) {
-        if (CEvent* pEvent = m_view.ShownEvent()) {
-            pEvent->m_strWaveTag = m_view.m_strWaveTag;
-            m_view.m_bModified = 1;
-            if (m_view.IsDue(*pEvent))
-                m_view.m_bTellNotifier = 1;
-            if (m_view.m_bSaveOnEdit)
-                m_view.Save();
-        }
-    }
-    m_view.RefreshSoundText();
+    m_view.ApplyWaveTag(dlg.m_strSound == "None" ? std::string() : kWavePrefix + dlg.m_strSound);
     emit m_view.commandUiChanged();
 }
 

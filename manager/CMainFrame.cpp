@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <utility>
+
 CMainFrame::CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent)
     : QMainWindow(pParent), m_doc(doc), m_svc(services) {
     setObjectName("mainFrame");
@@ -76,6 +78,7 @@ void CMainFrame::BuildMenus() {
     QMenu* pFile = menuBar()->addMenu("&File");
     pFile->addAction(AddCommand(ID_FILE_NEW, "&New\tCtrl+N", "Enter a new Event\nNew"));
     pFile->addAction(AddCommand(ID_FILE_SAVE, "&Save\tCtrl+S", "Save Events\nSave"));
+    pFile->addAction(AddCommand(ID_FILE_RELOAD, "&Reload", "Read the events file again\nReload"));
     pFile->addSeparator();
     pFile->addAction(AddCommand(ID_FILE_IMPORT, "&Import...", "Add the events of an iCalendar file\nImport"));
     pFile->addAction(
@@ -157,6 +160,7 @@ void CMainFrame::BuildMenus() {
     connect(Action(ID_HELP_TUTORIAL), &QAction::triggered, this, &CMainFrame::OnHelpTutorial);
     connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
     connect(pOpen, &QAction::triggered, this, &CMainFrame::OnFileOpen);
+    connect(Action(ID_FILE_RELOAD), &QAction::triggered, this, &CMainFrame::OnFileReload);
     connect(pPrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
 
     // The dialogs behind these commands are connected by their own code; until then they are off.
@@ -196,6 +200,13 @@ void CMainFrame::BuildToolBar() {
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     Action(ID_VIEW_TOOLBAR)->setChecked(true);
+    // The check mark follows the toolbar however it was shown or hidden (Qt's own context menu on the
+    // toolbar and status bar hides it too). Only a visibility the window itself decided counts: a toolbar
+    // of a window not shown yet, or minimized, is "hidden" without anyone asking.
+    connect(m_pToolBar, &QToolBar::visibilityChanged, this,
+            [this](bool) { Action(ID_VIEW_TOOLBAR)->setChecked(!m_pToolBar->isHidden()); });
+    // A menu shows a check mark for a checkable command only without its icon; the toolbar keeps it.
+    Action(ID_CALENDAR)->setIconVisibleInMenu(false);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -267,18 +278,24 @@ void CMainFrame::ActivateFrame() {
 
 bool CMainFrame::AskToSave() {
     if (!m_pView->m_bModified)
-        return false;
-    if (m_svc.sink.MessageBox("   Save changes?", EMsgIcon::Question, EMsgButtons::YesNo) == IDYES) {
-        m_pView->m_bSaveSound = 0; // the closing save is silent
-        m_pView->Save();
-    }
-    return true;
+        return true;
+    if (m_svc.sink.MessageBox("   Save changes?", EMsgIcon::Question, EMsgButtons::YesNo) != IDYES)
+        return true;
+    const int bSound = std::exchange(m_pView->m_bSaveSound, 0); // this save is silent
+    const bool bSaved = m_pView->Save();
+    m_pView->m_bSaveSound = bSound;
+    return bSaved;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     if (!m_bClosed) {
+        // Changes the user wanted saved and that were not (the file changed elsewhere and the overwrite
+        // was refused, or the write failed) keep the window open: closing would lose them.
+        if (!AskToSave()) {
+            pEvent->ignore();
+            return;
+        }
         m_bClosed = true;
-        AskToSave();
         m_doc.DeleteContents();
         CWindowPlacement::Save(*this, m_svc.profile, ZeltoKeys::kSectionPosition);
     }
@@ -333,7 +350,8 @@ void CMainFrame::OnFileOpen() {
 
 bool CMainFrame::OpenDocumentFile(const std::string& strPath) {
     // Changes not yet saved would be dropped without a word: ask first, as when closing.
-    AskToSave();
+    if (!AskToSave())
+        return false;
     // Read into a scratch document so that a file that does not load leaves the current events alone.
     CEventDocument scratch;
     if (!scratch.OnOpenDocument(strPath, m_svc.sink))
@@ -342,12 +360,17 @@ bool CMainFrame::OpenDocumentFile(const std::string& strPath) {
     std::swap(m_doc.m_arrOneTime, scratch.m_arrOneTime);
     std::swap(m_doc.m_arrPeriodic, scratch.m_arrPeriodic);
     m_doc.SetPathName(strPath);
+    m_doc.SetFileStamp(scratch.GetFileStamp()); // the file now read is the one the next save may replace
     m_pView->m_bModified = 0;
     m_pView->OnInitialUpdate();
     if (m_pView->m_bCalendarShown)
         emit m_pView->calendarRefillRequested(); // the shown month now belongs to other events
     UpdateCommandUi();
     return true;
+}
+
+void CMainFrame::OnFileReload() {
+    OpenDocumentFile(m_doc.GetPathName());
 }
 
 void CMainFrame::OnFilePrint() {

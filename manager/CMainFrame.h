@@ -46,6 +46,7 @@ public:
         ID_SMART_CALENDAR = 32791,
         ID_MONTH_DAY_FORM = 32789,
         ID_HELP_TUTORIAL = 32786,
+        ID_FILE_RELOAD = 33010, // reads the events file again (after another program changed it)
         ID_FILE_IMPORT = 32800, // iCalendar, CICalCommand
         ID_FILE_EXPORT = 32801,
     };
@@ -76,8 +77,10 @@ public:
     void OnHelpTutorial();
     void OnAppAbout();
     void OnFileOpen();
-    // Loads strPath as the document (after asking about unsaved changes); false when it did not load.
+    // Loads strPath as the document (after asking about unsaved changes); false when it did not load,
+    // or when the changes were to be saved and the save did not happen.
     bool OpenDocumentFile(const std::string& strPath);
+    void OnFileReload(); // the document's own file again
     void OnFilePrint();
     // Enabling and check marks from the view's state.
     void UpdateCommandUi();
@@ -92,7 +95,9 @@ private:
     void ConnectViewCommands(); // the commands the form handles
     void BuildToolBar();
     void BuildStatusBar();
-    bool AskToSave(); // "   Save changes?"; false when nothing was to be asked
+    // "   Save changes?" when there are any; false only when the answer was Yes and the save did not
+    // happen (refused over another program's change, or failed): the changes are still unsaved.
+    bool AskToSave();
 
     CZeltoDoc& m_doc;
     CZeltoServices m_svc;

@@ -55,9 +55,6 @@ void CSearchCommand::ShowHit(int nHit) {
 void CSearchCommand::OnExitSearch() {
     if (!m_view.m_bSearchMode)
         return;
-    m_view.m_bSearchMode = 0;
-    m_view.m_arrHits.clear();
-    m_view.m_nHitCount = 0;
     // As "&New": the position after the list of the last hit shown, a fresh form in add mode.
     m_view.OnNewEvent();
     m_view.ActionButton()->setText("REMEMBER  IT");

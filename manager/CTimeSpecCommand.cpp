@@ -17,24 +17,8 @@ void CTimeSpecCommand::OnInsertTimeAlarm() {
     dlg.FillFromTag(m_view.m_strTimeTag);
     const int nResult = m_fnRunDialog(dlg);
     if (nResult == IDOK)
-        m_view.m_strTimeTag = dlg.BuildTag();
+        m_view.ApplyTimeTag(dlg.BuildTag(), dlg.m_bActivate != 0);
     else if (nResult == CTimeSpecDlg::IDREMOVE)
-        m_view.m_strTimeTag.clear();
-    else
-        return;
-
-    if (!m_view.m_bAddMode) {
-        // Browsing or editing: the stored event at the form's place takes the tag at once, even when
-        // the frequency buttons of an edit already point to the other list.
-        if (CEvent* pEvent = m_view.ShownEvent()) {
-            pEvent->m_strTimeTag = m_view.m_strTimeTag;
-            m_view.m_bModified = 1;
-            if (dlg.m_bActivate && m_view.IsDue(*pEvent))
-                m_view.m_bTellNotifier = 1;
-            if (m_view.m_bSaveOnEdit)
-                m_view.Save();
-        }
-    }
-    m_view.RefreshTimeText();
+        m_view.ApplyTimeTag(std::string(), dlg.m_bActivate != 0);
     emit m_view.commandUiChanged();
 }

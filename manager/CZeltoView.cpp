@@ -4,6 +4,7 @@
 #include "CCustomPeriodCode.h"
 #include "CDataExchange.h"
 #include "CDigitsValidator.h"
+#include "CFormEngine.h"
 #include "CProfile.h"
 #include "CStartLoad.h"
 #include "CStatisticsDlg.h"
@@ -13,6 +14,7 @@
 #include "IShell.h"
 #include "ISoundService.h"
 #include "IUpdateEvents.h"
+#include "NoteLineBreaks.h"
 #include "ProgramFolder.h"
 
 #include <QButtonGroup>
@@ -300,9 +302,9 @@ void CZeltoView::PlaceDateFields() {
     m_pDateRow->addWidget(m_pYear);
     m_pDateRow->addWidget(m_pYearSpin);
     m_pDateRow->addStretch(1);
-    // Tab follows what the eye sees.
-    setTabOrder(arrOrder[0], arrOrder[2]);
-    setTabOrder(arrOrder[2], m_pYear);
+    // Only the places swap: Tab goes day, month, year in either form.
+    setTabOrder(m_pDay, m_pMonth);
+    setTabOrder(m_pMonth, m_pYear);
     // Move the fields now, not at the next layout pass: the outer layout must see the row as changed.
     if (QLayout* pLayout = m_pEntryFrame->layout()) {
         pLayout->invalidate();
@@ -314,10 +316,11 @@ void CZeltoView::PlaceDateFields() {
 
 bool CZeltoView::UpdateData(bool bSaveAndValidate) {
     CDataExchange dx(m_svc.sink, bSaveAndValidate);
+    // The field shows one line break where the file keeps CR LF; a note left as shown keeps its bytes.
     if (bSaveAndValidate) {
-        m_strNote = m_pNote->toPlainText().toStdString();
+        m_strNote = NoteAfterForm(m_strNote, m_pNote->toPlainText().toStdString());
     } else {
-        m_pNote->setPlainText(QString::fromStdString(m_strNote));
+        m_pNote->setPlainText(QString::fromStdString(NoteForDisplay(m_strNote)));
     }
     dx.DDX_Text(m_pDay, m_nDay);
     dx.DDV_MinMaxInt(m_nDay, 1, 31);
@@ -340,6 +343,9 @@ bool CZeltoView::UpdateData(bool bSaveAndValidate) {
 
 void CZeltoView::OnInitialUpdate(std::optional<int> nPreparedToday) {
     m_bInitialUpdated = true;
+    // Another file or a reload: hits of a search point into lists that are gone, and a search mode left
+    // on behind the add form would turn the next "REMEMBER  IT" into "leave search".
+    EndSearch();
     UpdateData(false);
     if (nPreparedToday)
         m_nTodayCount = *nPreparedToday;
@@ -436,9 +442,8 @@ void CZeltoView::OnFrequencyClicked(int nId) {
         emit otherFrequencyClicked();
         return;
     }
-    m_pPeriodicity->setText(m_nCustomPeriod != 0
-                                ? QString::fromStdString(CCustomPeriodCode::Describe(m_nCustomPeriod))
-                                : QString(kPeriods));
+    // Another frequency than OTHER: a code chosen before is no longer described.
+    m_pPeriodicity->setText(m_nCustomPeriod != 0 ? QString() : QString(kPeriods));
     UpdatePeriodicityColour();
 }
 
@@ -668,13 +673,12 @@ EventList& CZeltoView::CurrentList() {
     return m_nList == LIST_ONETIME ? m_doc.m_arrOneTime : m_doc.m_arrPeriodic;
 }
 
+EFormMode CZeltoView::Mode() const {
+    return CFormEngine::ModeOf(m_bAddMode != 0, m_bEditMode != 0, m_bSearchMode != 0);
+}
+
 CEvent* CZeltoView::ShownEvent() {
-    if (m_nList == LIST_NONE || m_bAddMode || m_bSearchMode)
-        return nullptr;
-    EventList& list = CurrentList();
-    if (m_nPosition < 1 || m_nPosition > static_cast<int>(list.size()))
-        return nullptr;
-    return list[static_cast<size_t>(m_nPosition - 1)].get();
+    return CFormEngine::ShownEvent(Mode(), m_nList == LIST_NONE ? nullptr : &CurrentList(), m_nPosition);
 }
 
 void CZeltoView::CopyToForm(const CEvent& event) {
@@ -821,9 +825,17 @@ void CZeltoView::OnNext() {
     RefreshModeText();
 }
 
+void CZeltoView::EndSearch() {
+    m_bSearchMode = 0;
+    m_arrHits.clear();
+    m_nHitCount = 0;
+}
+
 void CZeltoView::OnNewEvent() {
-    if (m_bSearchMode || m_bEditMode)
+    if (m_bEditMode)
         return;
+    // A new event ends a search, as "EXIT  SEARCH" does: the form below must really be in add mode.
+    EndSearch();
     m_nPosition = m_nList == LIST_NONE ? 1 : static_cast<int>(CurrentList().size()) + 1;
     NewEventForm();
     RefreshModeText();
@@ -957,47 +969,62 @@ void CZeltoView::RefreshSoundText() {
 
 // ---- Tags from the dialogs ----------------------------------------------------------------------
 
-void CZeltoView::MarkStoredChange(const CEvent& event) {
+void CZeltoView::ApplyToShown(const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters) {
+    const SShownChange change = CFormEngine::ApplyToShown(Mode(), ShownEvent(), fnChange, bNoticeMatters,
+                                                          m_bSaveOnEdit != 0, m_svc.clock.Now());
+    if (!change.bApplied)
+        return;
     m_bModified = 1;
-    if (IsDue(event))
+    if (change.bTellNotifier)
         m_bTellNotifier = 1;
+    if (change.bSaveNow)
+        Save();
+    emit commandUiChanged();
 }
 
-void CZeltoView::ApplyTimeTag(const std::string& strTag) {
+void CZeltoView::ApplyTimeTag(const std::string& strTag, bool bAlarmActive) {
     m_strTimeTag = strTag;
-    if (!m_bAddMode && !m_bEditMode)
-        if (CEvent* p = ShownEvent()) {
-            p->m_strTimeTag = strTag;
-            MarkStoredChange(*p);
-        }
+    ApplyToShown([&strTag](CEvent& e) { e.m_strTimeTag = strTag; }, bAlarmActive);
     RefreshTimeText();
 }
 
 void CZeltoView::ApplyWaveTag(const std::string& strTag) {
     m_strWaveTag = strTag;
-    if (!m_bAddMode && !m_bEditMode)
-        if (CEvent* p = ShownEvent()) {
-            p->m_strWaveTag = strTag;
-            MarkStoredChange(*p);
-        }
+    ApplyToShown([&strTag](CEvent& e) { e.m_strWaveTag = strTag; }, true);
     RefreshSoundText();
 }
 
 void CZeltoView::ApplyCustomPeriod(int nCode) {
     m_nCustomPeriod = nCode;
-    if (!m_bAddMode && !m_bEditMode)
-        if (CEvent* p = ShownEvent()) {
-            p->m_nCustomPeriod = nCode;
-            MarkStoredChange(*p);
-        }
+    // A code makes the shown event an OTHER event, also when its frequency buttons said otherwise.
+    ApplyToShown(
+        [nCode](CEvent& e) {
+            e.m_nFrequency = FREQ_OTHER;
+            e.m_nCustomPeriod = nCode;
+        },
+        true);
     RefreshPeriodicityLabel();
 }
 
 // ---- Saving -------------------------------------------------------------------------------------
 
-void CZeltoView::Save() {
-    // A failed write has shown its own message; the old file is still whole.
-    m_doc.OnSaveDocument(m_doc.GetPathName(), m_svc.sink);
+bool CZeltoView::Save() {
+    // Another program (a second manager, zeltoctl, a file-syncing program) may have replaced the file
+    // since it was read or last saved here: overwriting it would drop that change without a word.
+    if (m_doc.IsChangedOnDisk() && !m_doc.GetPathName().empty()) {
+        const std::string strName = m_doc.GetPathName().substr(m_doc.GetPathName().rfind('/') + 1);
+        const int nAnswer = m_svc.sink.MessageBox(
+            "'" + strName +
+                "' has been changed by another program since it was read here.\n"
+                "Overwrite it with the events shown here?\n\n"
+                "No keeps both the file and your unsaved changes; File > Reload reads the file again.",
+            EMsgIcon::Question, EMsgButtons::YesNo);
+        if (nAnswer != IDYES)
+            return false;
+    }
+    // A failed write has shown its own message; the old file is still whole and the changes stay unsaved.
+    if (!m_doc.OnSaveDocument(m_doc.GetPathName(), m_svc.sink))
+        return false;
     m_bModified = 0;
     if (m_bSaveSound)
         m_svc.sound.PlayAsync(ResolveInFolder(m_strSoundsFolder, "Saved.wav"), true);
@@ -1005,11 +1032,11 @@ void CZeltoView::Save() {
         m_svc.bus.Broadcast();
         m_bTellNotifier = 0;
     }
+    return true;
 }
 
 void CZeltoView::OnFileSave() {
     Save();
-    m_bModified = 0;
 }
 
 // ---- Other commands -----------------------------------------------------------------------------

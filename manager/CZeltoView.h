@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CEventDocument.h"
+#include "CFormEngine.h"
 #include "CZeltoServices.h"
 
 #include <QString>
@@ -56,10 +57,11 @@ public:
     void OnBrowseDelta(int nDelta); // 1006: < 0 previous, > 0 next
     void OnPrevious();
     void OnNext();
-    void OnNewEvent();      // 57600
+    void OnNewEvent();      // 57600; ends a search first
+    void EndSearch();       // leaves search mode and forgets its hits; the form is the caller's
     void OnEditActive();    // 32771
     void OnDeleteActive();  // 32773
-    void OnFileSave();      // 57603: save and clear m_bModified
+    void OnFileSave();      // 57603
     void OnStatistics();    // 32790
     void OnSmartCalendar(); // 32791
     void OnMonthDayForm();  // 32789
@@ -70,7 +72,9 @@ public:
     bool CanDeleteActive() const; // enabling of 32773
 
     // Writes the events file, plays "Saved.wav" when asked and tells a notifier when a change was due.
-    void Save();
+    // When another program changed the file since it was read or saved here, asks first (question icon,
+    // Yes/No); No, or a failed write, leaves the file and the unsaved changes as they are (false).
+    bool Save();
     // Whether an event lies inside its notice window today (the notifier then needs to reload).
     bool IsDue(const CEvent& event) const;
 
@@ -89,10 +93,12 @@ public:
     void RefreshSoundText();
     void RefreshPeriodicityLabel(); // "Periods..." or the description of m_nCustomPeriod
     EventList& CurrentList();
+    EFormMode Mode() const;
     CEvent* ShownEvent(); // the stored event the form shows (browse/edit), else nullptr
-    // Give the form (and, in browse mode, the shown stored event) a new tag or code; marks the change
-    // unsaved and the notifier to be told when the changed stored event is due.
-    void ApplyTimeTag(const std::string& strTag);
+    // Give the form a new tag or code; in browse or edit mode the shown stored event takes it at once
+    // by the form engine's one rule (unsaved change, notifier told when due, saved at once when saving
+    // on edits). A time tag whose alarm is off tells no notifier; a code makes the event OTHER.
+    void ApplyTimeTag(const std::string& strTag, bool bAlarmActive = true);
     void ApplyWaveTag(const std::string& strTag);
     void ApplyCustomPeriod(int nCode);
 
@@ -183,7 +189,7 @@ private:
     bool CheckDateWithMessages();  // false when refused (after its message)
     void ShowListFirst(int nList); // as the list buttons do, without their checks
     void SetModeText(const QString& str);
-    void MarkStoredChange(const CEvent& event);
+    void ApplyToShown(const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters);
 
     CZeltoDoc& m_doc;
     CZeltoServices m_svc;

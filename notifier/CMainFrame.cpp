@@ -35,6 +35,7 @@ constexpr std::chrono::milliseconds kSelfActivationSpan{2000};
 
 CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     : QMainWindow(pParent), m_ctx(std::move(context)), m_pView(nullptr), m_pTrayMenu(nullptr) {
+    m_pEngine = std::move(m_ctx.pEngine);
     setObjectName("mainFrame");
     setWindowTitle("Zelto Me");
     // No maximize box: the form has one size.
@@ -50,9 +51,19 @@ CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     pExit->setProperty("controlId", 57665);
     connect(pExit, &QAction::triggered, this, &QWidget::close);
 
-    m_pView = new CPirkoView(*this, m_ctx.doc, m_ctx.profile, m_ctx.clock, m_ctx.messages, m_ctx.sounds,
-                             m_ctx.shell, m_ctx.strProgramFolder, std::move(m_ctx.pEngine));
+    m_pView = new CPirkoView(this);
     setCentralWidget(m_pView);
+    connect(m_pView, &CPirkoView::stepped, this, [this](int nDelta) {
+        if (m_bBusy)
+            m_pEngine->StopLoopingAlarm();
+        else
+            m_pEngine->OnDeltaPos(nDelta);
+    });
+    connect(m_pView, &CPirkoView::editFocused, this, [this] { m_pEngine->OnEditFocus(); });
+    connect(&m_timerCycle, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::CYCLE_TIMER); });
+    connect(&m_timerQueue, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::QUEUE_TIMER); });
+    m_pEngine->SetWindow(*this);
+    UpdateData();
 
     m_pTrayMenu = new QMenu(this);
     m_pTrayMenu->setObjectName("trayMenu");
@@ -84,7 +95,7 @@ QAction* CMainFrame::AddMenuCommand(const char* pszCaption, const char* pszName,
     pAction->setProperty("controlId", nId);
     pAction->setCheckable(bCheckable);
     connect(pAction, &QAction::triggered, this, [this, nId] {
-        CPirkoEngine& engine = m_pView->Engine();
+        CPirkoEngine& engine = *m_pEngine;
         switch (nId) {
         case ID_ZELTO_ME:
             RestoreFromTray();
@@ -99,15 +110,13 @@ QAction* CMainFrame::AddMenuCommand(const char* pszCaption, const char* pszName,
         case ID_SKIP_NOTIFICATIONS:
             if (m_ctx.profile.GetProfileInt(ZeltoKeys::kStartupPeriodicNotifyNotifier) == 0)
                 break;
-            engine.m_bPeriodicActive = !engine.m_bPeriodicActive;
-            if (engine.m_bPeriodicActive)
-                engine.ScheduleNextNotify(); // a full period from now
+            engine.SetPeriodicActive(!engine.State().m_bPeriodicActive);
             break;
         case ID_SUSPEND_ALARMS:
-            engine.m_bAlarmsOn = !engine.m_bAlarmsOn;
+            engine.SetAlarmsOn(!engine.State().m_bAlarmsOn);
             break;
         case ID_SUSPEND_TASKS:
-            engine.m_bTasksOn = !engine.m_bTasksOn;
+            engine.SetTasksOn(!engine.State().m_bTasksOn);
             break;
         case ID_EXIT:
             m_bExitByMenu = true;
@@ -120,19 +129,65 @@ QAction* CMainFrame::AddMenuCommand(const char* pszCaption, const char* pszName,
     return pAction;
 }
 
-void CMainFrame::InitialUpdateFrame() {
-    m_pView->RunExclusive([this] { m_pView->Engine().OnInitialUpdate(); });
-    ActivateFrame();
-}
-
 void CMainFrame::FinishInitialUpdate() {
-    m_pView->RunExclusive([this] { m_pView->Engine().FinishFileBuild(); });
+    RunExclusive([this] { m_pEngine->FinishFileBuild(); });
     ActivateFrame();
 }
 
-void CMainFrame::FitToForm() {
+void CMainFrame::OnTimer(unsigned nIdEvent) {
+    // A tick that comes while a message box or a sound played to its end holds the thread inside a tick
+    // or a build is dropped: the lists and alarm entries are being changed there.
+    if (m_bBusy)
+        return;
+    RunExclusive([&] { m_pEngine->OnTimer(nIdEvent); });
+}
+
+void CMainFrame::RunExclusive(const std::function<void()>& fn) {
+    const bool bWasBusy = std::exchange(m_bBusy, true);
+    fn();
+    m_bBusy = bWasBusy;
+}
+
+void CMainFrame::UpdateData() {
+    const CPirkoEngine& e = *m_pEngine;
+    m_pView->Show(e.State().m_strDateLine, e.State().m_nCurrent, e.State().m_strNoteLine, e.State().m_nTotal);
+}
+
+void CMainFrame::FitFrameToForm() {
     // The frame takes the size of the form and keeps it.
     setFixedSize(sizeHint());
+}
+
+void CMainFrame::RestoreAndForeground() {
+    RestoreFromTray();
+}
+
+void CMainFrame::PostMinimize() {
+    QMetaObject::invokeMethod(this, &CMainFrame::HideToTray, Qt::QueuedConnection);
+}
+
+void CMainFrame::PostClose() {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CMainFrame::Reload() {
+    OnUpdateEvents();
+}
+
+bool CMainFrame::HasTrayIcon() const {
+    return m_bTrayIcon;
+}
+
+void CMainFrame::SetTimer(unsigned nId, int nMilliseconds) {
+    (nId == CPirkoEngine::QUEUE_TIMER ? m_timerQueue : m_timerCycle).start(nMilliseconds);
+}
+
+void CMainFrame::KillTimer(unsigned nId) {
+    (nId == CPirkoEngine::QUEUE_TIMER ? m_timerQueue : m_timerCycle).stop();
+}
+
+void CMainFrame::FocusSpin() {
+    m_pView->FocusSpin();
 }
 
 void CMainFrame::ActivateFrame() {
@@ -152,7 +207,7 @@ void CMainFrame::ActivateFrame() {
 void CMainFrame::OnUpdateEventsNotice() {
     if (m_bClosed)
         return;
-    if (m_pView->IsBusy()) {
+    if (m_bBusy) {
         if (!std::exchange(m_bReloadPending, true))
             QTimer::singleShot(100, this, [this] {
                 m_bReloadPending = false;
@@ -160,39 +215,28 @@ void CMainFrame::OnUpdateEventsNotice() {
             });
         return;
     }
-    m_pView->RunExclusive([this] { OnUpdateEvents(); });
+    RunExclusive([this] { OnUpdateEvents(); });
 }
 
 void CMainFrame::OnUpdateEvents() {
-    // Nothing may point into the events while they are renewed (a message box of the load runs the
-    // event loop).
-    m_pView->Engine().m_listShown.clear();
-    m_pView->Engine().m_nTotal = 0;
-    m_ctx.doc.OnNewDocument();
     // Tests across processes count the reloads.
     if (const char* pszTrace = std::getenv("ZELTO_TRACE"))
         std::ofstream(pszTrace, std::ios::app) << "reload\n";
     emit reloading();
-    // Read event by event, keeping only what the build refers to. A damaged file has been reported by the
-    // reader and leaves both lists empty: the build then runs over nothing.
-    m_pView->RunExclusive([this] {
-        m_pView->Engine().BuildFromFile(EventsFilePath(m_ctx.strProgramFolder),
-                                        CPirkoEngine::EDamagedFile::BuildNothing);
-    });
+    // A damaged file has been reported by the reader and leaves both lists empty: the build then runs
+    // over nothing.
+    RunExclusive([this] { m_pEngine->ReloadFile(EventsFilePath(m_ctx.strProgramFolder)); });
     ActivateFrame();
-    // Every reload presents all its cycles again, not only what the last presentation left of them.
-    m_pView->Engine().m_nCycle = 1;
-    m_pView->Engine().m_bInBackground = true;
     if (m_bTrayIcon)
         UpdateTrayTip();
     emit reloaded();
 }
 
 std::string CMainFrame::TrayTip() const {
-    const CPirkoEngine& e = m_pView->Engine();
+    const CPirkoEngine& e = *m_pEngine;
     char sz[64]; // the tip holds 63 characters
-    std::snprintf(sz, sizeof sz, " Today: %d    Total: %d    Alarms/Tasks: %d  ", e.m_nToday, e.m_nTotal,
-                  e.m_nAlarms);
+    std::snprintf(sz, sizeof sz, " Today: %d    Total: %d    Alarms/Tasks: %d  ", e.State().m_nToday,
+                  e.State().m_nTotal, e.State().m_nAlarms);
     return sz;
 }
 
@@ -207,11 +251,11 @@ void CMainFrame::RestoreFromTray() {
     show();
     raise();
     activateWindow();
-    m_pView->Engine().m_bInTray = false;
+    m_pEngine->SetInTray(false);
 }
 
 void CMainFrame::UpdateMenuChecks() {
-    const CPirkoEngine& e = m_pView->Engine();
+    const CPirkoEngine& e = *m_pEngine;
     m_bScreenSaver = m_ctx.screenSaver.IsActive();
     const bool bPeriodic = m_ctx.profile.GetProfileInt(ZeltoKeys::kStartupPeriodicNotifyNotifier) != 0;
     auto check = [this](const char* pszName, bool bChecked) {
@@ -219,13 +263,13 @@ void CMainFrame::UpdateMenuChecks() {
             p->setChecked(bChecked);
     };
     check("screenSaverAction", m_bScreenSaver);
-    check("skipNotificationsAction", !bPeriodic || !e.m_bPeriodicActive);
-    check("suspendAlarmsAction", !e.m_bAlarmsOn);
-    check("suspendTasksAction", !e.m_bTasksOn);
+    check("skipNotificationsAction", !bPeriodic || !e.State().m_bPeriodicActive);
+    check("suspendAlarmsAction", !e.State().m_bAlarmsOn);
+    check("suspendTasksAction", !e.State().m_bTasksOn);
 }
 
 void CMainFrame::OnTrayMessage() {
-    m_pView->Engine().StopLoopingAlarm();
+    m_pEngine->StopLoopingAlarm();
 }
 
 void CMainFrame::OnTrayRestore() {
@@ -241,9 +285,8 @@ void CMainFrame::OnActivateApp(bool bActive) {
     // would silence the alarm at once, and the one that follows a reload would keep the window presenting.
     if (IsSelfActivation())
         return;
-    CPirkoEngine& e = m_pView->Engine();
-    e.m_bInBackground = !bActive;
-    e.StopLoopingAlarm();
+    m_pEngine->SetInBackground(!bActive);
+    m_pEngine->StopLoopingAlarm();
 }
 
 void CMainFrame::changeEvent(QEvent* pEvent) {
@@ -255,7 +298,7 @@ void CMainFrame::changeEvent(QEvent* pEvent) {
     if (isMinimized() && !bWasMinimized)
         OnMinimized();
     else if (!isMinimized() && bWasMinimized)
-        m_pView->Engine().m_bInTray = false; // brought back from the taskbar
+        m_pEngine->SetInTray(false); // brought back from the taskbar
 }
 
 void CMainFrame::ExpectSelfActivation() {
@@ -272,7 +315,7 @@ bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::KeyPress:
         if (pWatched->isWidgetType() && static_cast<QWidget*>(pWatched)->window() == this)
-            m_pView->Engine().StopLoopingAlarm();
+            m_pEngine->StopLoopingAlarm();
         break;
     default:
         break;
@@ -307,9 +350,8 @@ void CMainFrame::EnterTray() {
                                       EMsgButtons::Ok);
         m_bTrayIcon = true;
     }
-    CPirkoEngine& e = m_pView->Engine();
-    e.m_bInBackground = false;
-    e.m_bInTray = true;
+    m_pEngine->SetInBackground(false);
+    m_pEngine->SetInTray(true);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
@@ -317,17 +359,19 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
         pEvent->accept();
         return;
     }
-    if (m_pView->IsBusy()) {
+    if (m_bBusy) {
         // A message box or a sound of a tick holds the thread: close once that tick is over.
         pEvent->ignore();
         QTimer::singleShot(100, this, &QWidget::close);
         return;
     }
-    CPirkoEngine& e = m_pView->Engine();
+    CPirkoEngine& e = *m_pEngine;
     // Timers stop first: the closing sound runs the event loop until it ends.
-    m_pView->OnDestroy();
-    if (e.m_bSound)
-        m_pView->RunExclusive([&] { e.PlayCountSound(e.m_nToday, true); });
+    e.OnDestroy();
+    m_timerCycle.stop();
+    m_timerQueue.stop();
+    if (e.State().m_bSound)
+        RunExclusive([&] { e.PlayCountSound(e.State().m_nToday, true); });
     m_ctx.doc.DeleteContents();
     OnDestroy();
     m_bClosed = true;

@@ -1,13 +1,18 @@
-// The notifier's main window "Zelto Me": the form, its saved placement in "Position StartUp", the
-// topmost band, hiding to the tray icon on minimizing, the icon's menu (146), the reload on
-// "UpdateEvents" and the end of the program (closing count sound, placement, icon).
+// The notifier's main window "Zelto Me": the window the engine works with. It owns the engine and its two
+// timers (id 1 presentation, id 2 sound queue), shows the engine's entries in the passive form and hands
+// the form's steps and focus to the engine; keeps its saved placement in "Position StartUp" and the
+// topmost band, hides to the tray icon on minimizing, offers the icon's menu (146), reloads on
+// "UpdateEvents" and ends the program (closing count sound, placement, icon).
 #pragma once
 
 #include "CPirkoEngine.h"
+#include "INotifierWindow.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,12 +40,12 @@ struct SPirkoContext {
     IScreenSaver& screenSaver;
     std::string strProgramFolder; // ends in '/': settings, events, "Sounds/"
     std::string strExeDir;        // ends in '/': where "zelto" lies beside "pirko"
-    // An engine whose first build began before the window (CPirkoEngine::ReadFile); the form makes its
-    // own when there is none.
-    std::unique_ptr<CPirkoEngine> pEngine = nullptr;
+    // The engine, whose first build began before the window (CPirkoEngine::ReadFile): the frame takes it
+    // over and ends that build in FinishInitialUpdate.
+    std::unique_ptr<CPirkoEngine> pEngine;
 };
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public INotifierWindow {
     Q_OBJECT
 public:
     enum : int {
@@ -58,10 +63,10 @@ public:
     ~CMainFrame() override;
 
     CPirkoView& View() { return *m_pView; }
+    CPirkoEngine& Engine() { return *m_pEngine; }
+    const CPirkoEngine& Engine() const { return *m_pEngine; }
     QMenu* TrayMenu() const { return m_pTrayMenu; }
 
-    // The build over the document as loaded, then the activation.
-    void InitialUpdateFrame();
     // The end of the first build its engine began before the window existed, then the activation.
     void FinishInitialUpdate();
     // Shows the window at its saved place (minimized when so saved) and in the topmost band when set;
@@ -71,7 +76,7 @@ public:
     void OnUpdateEvents();
     // The "UpdateEvents" notice: reloads at once, or as soon as the running tick or build is over.
     void OnUpdateEventsNotice();
-    void UpdateTrayTip();
+    void UpdateTrayTip() override;
     // The tip: " Today: %d    Total: %d    Alarms/Tasks: %d  ", at most 63 characters.
     std::string TrayTip() const;
     // Restores the window from the tray or the taskbar and brings it to the front.
@@ -79,7 +84,6 @@ public:
     // The end of a presentation: the window goes to the tray (to the taskbar where there is no tray)
     // at once, without the window manager's minimizing that a restore could overtake.
     void HideToTray();
-    void FitToForm();
     // Check marks of menu 146 as they are now; run each time the menu opens.
     void UpdateMenuChecks();
 
@@ -90,6 +94,25 @@ public:
     void OnTrayMenu();
     // The notifier's application became active (true) or inactive.
     void OnActivateApp(bool bActive);
+
+    // A timer's tick: id 1 presentation, id 2 sound queue; dropped while the engine is busy.
+    void OnTimer(unsigned nIdEvent);
+    // Runs fn with the engine marked busy: message boxes and sounds played to their end run the event
+    // loop, and nothing may then change the lists under the running code.
+    void RunExclusive(const std::function<void()>& fn);
+    bool IsBusy() const { return m_bBusy; }
+
+    // INotifierWindow
+    void UpdateData() override;
+    void FitFrameToForm() override;
+    void RestoreAndForeground() override;
+    void PostMinimize() override;
+    void PostClose() override;
+    void Reload() override;
+    bool HasTrayIcon() const override;
+    void SetTimer(unsigned nId, int nMilliseconds) override;
+    void KillTimer(unsigned nId) override;
+    void FocusSpin() override;
 
     bool m_bTrayIcon = false;
     bool m_bExitByMenu = false;
@@ -120,7 +143,11 @@ private:
     QAction* AddMenuCommand(const char* pszCaption, const char* pszName, int nId, bool bCheckable = false);
 
     SPirkoContext m_ctx;
+    std::unique_ptr<CPirkoEngine> m_pEngine;
     CPirkoView* m_pView;
+    QTimer m_timerCycle;
+    QTimer m_timerQueue;
+    bool m_bBusy = false;
     QMenu* m_pTrayMenu;
     bool m_bClosed = false;
     bool m_bReloadPending = false;

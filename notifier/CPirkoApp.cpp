@@ -7,7 +7,6 @@
 #include "CModuleLoader.h"
 #include "CPirkoEngine.h"
 #include "CPirkoNotices.h"
-#include "CPirkoView.h"
 #include "CProfile.h"
 #include "CQtMessageSink.h"
 #include "CScreenSaver.h"
@@ -123,20 +122,20 @@ bool CPirkoApp::InitInstance() {
     m_pSleep = std::make_unique<CSleepWatch>();
     m_pSleep->Listen();
     QObject::connect(m_pSleep.get(), &CSleepWatch::aboutToSleep, pFrame,
-                     [pFrame] { pFrame->View().Engine().OnSleep(); });
+                     [pFrame] { pFrame->Engine().OnSleep(); });
     QObject::connect(m_pSleep.get(), &CSleepWatch::woke, pFrame, [pFrame] {
         // While a tick holds the thread, the next tick catches up by the clock's jump.
-        if (!pFrame->View().IsBusy())
-            pFrame->View().RunExclusive([pFrame] { pFrame->View().Engine().OnResume(); });
+        if (!pFrame->IsBusy())
+            pFrame->RunExclusive([pFrame] { pFrame->Engine().OnResume(); });
     });
 
     // A notification's "Stop" silences the alarm as a click on the window does. Without a tray the
     // window cannot hide, so the day's list comes as a notification at start and at each reload.
     QObject::connect(m_pNotices.get(), &CPirkoNotices::stopRequested, pFrame,
-                     [pFrame] { pFrame->View().Engine().StopLoopingAlarm(); });
+                     [pFrame] { pFrame->Engine().StopLoopingAlarm(); });
     auto showList = [this, pFrame] {
         if (!CTrayIcon::IsAvailable())
-            m_pNotices->ShowDayList(pFrame->View().Engine());
+            m_pNotices->ShowDayList(pFrame->Engine());
     };
     QObject::connect(pFrame, &CMainFrame::reloaded, m_pNotices.get(), showList);
 

@@ -53,20 +53,21 @@ void CPirkoNotices::LoopStopped() {
 
 QString CPirkoNotices::DayListSummary(const CPirkoEngine& engine) {
     return QString("Zelto Me: %1 today, %2 listed, %3 alarms/tasks")
-        .arg(engine.m_nToday)
-        .arg(engine.m_nTotal)
-        .arg(engine.m_nAlarms);
+        .arg(engine.State().m_nToday)
+        .arg(engine.State().m_nTotal)
+        .arg(engine.State().m_nAlarms);
 }
 
 QString CPirkoNotices::DayListBody(const CPirkoEngine& engine) {
     QStringList arrLines;
-    const int nShown = std::min<int>(kListEntries, static_cast<int>(engine.m_listShown.size()));
+    const int nShown = std::min<int>(kListEntries, static_cast<int>(engine.State().m_listShown.size()));
     for (int i = 0; i < nShown; ++i) {
-        const CEvent& e = *engine.m_listShown[static_cast<std::size_t>(i)];
+        const CEvent& e = *engine.State().m_listShown[static_cast<std::size_t>(i)];
         arrLines << Plain(FormatDateLine(e)).trimmed() + " — " + Plain(FormatNoteLine(e));
     }
-    if (engine.m_listShown.size() > static_cast<std::size_t>(nShown))
-        arrLines << QString("and %1 more").arg(engine.m_listShown.size() - static_cast<std::size_t>(nShown));
+    if (engine.State().m_listShown.size() > static_cast<std::size_t>(nShown))
+        arrLines << QString("and %1 more")
+                        .arg(engine.State().m_listShown.size() - static_cast<std::size_t>(nShown));
     if (arrLines.isEmpty())
         arrLines << "Nothing for today";
     return arrLines.join('\n');

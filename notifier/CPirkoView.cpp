@@ -1,8 +1,8 @@
 #include "CPirkoView.h"
 
 #include "CDialogUnits.h"
-#include "CMainFrame.h"
 #include "CUpDownControl.h"
+#include "NoteLineBreaks.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -12,27 +12,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <utility>
 
 namespace {
 
 QString ToQt(const std::string& str) {
     // Notes keep the CR LF of the file; the edit control wants plain line feeds.
-    return QString::fromStdString(str).replace("\r\n", "\n");
+    return QString::fromStdString(NoteForDisplay(str));
 }
 
 } // namespace
 
-CPirkoView::CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile, const IClock& clock,
-                       IMessageSink& messages, ISoundService& sounds, IShell& shell,
-                       const std::string& strProgramFolder, std::unique_ptr<CPirkoEngine> pEngine)
-    : QWidget(&frame), m_frame(frame), m_pDateEdit(new QLineEdit(this)), m_pCurrentEdit(new QLineEdit(this)),
+CPirkoView::CPirkoView(QWidget* pParent)
+    : QWidget(pParent), m_pDateEdit(new QLineEdit(this)), m_pCurrentEdit(new QLineEdit(this)),
       m_pTotalEdit(new QLineEdit(this)), m_pNoteEdit(new QPlainTextEdit(this)),
-      m_pSpin(new CUpDownControl(this)),
-      m_pEngine(pEngine ? std::move(pEngine)
-                        : std::make_unique<CPirkoEngine>(doc, profile, clock, messages, sounds, shell, *this,
-                                                         strProgramFolder)) {
-    m_pEngine->SetWindow(*this);
+      m_pSpin(new CUpDownControl(this)) {
     setObjectName("pirkoView");
     setProperty("controlId", 101);
     if (const char* pszTrace = std::getenv("ZELTO_TRACE"))
@@ -87,18 +80,9 @@ CPirkoView::CPirkoView(CMainFrame& frame, CEventDocument& doc, CProfile& profile
     }
     m_pNoteEdit->setReadOnly(true);
     m_pNoteEdit->viewport()->setCursor(Qt::ArrowCursor);
-    m_pNoteEdit->viewport()->installEventFilter(this);
     setFixedSize(m_sizeForm);
 
-    connect(m_pSpin, &CUpDownControl::deltaPos, this, [this](int nDelta) {
-        if (m_bBusy)
-            m_pEngine->StopLoopingAlarm();
-        else
-            m_pEngine->OnDeltaPos(nDelta);
-    });
-    connect(&m_timerCycle, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::CYCLE_TIMER); });
-    connect(&m_timerQueue, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::QUEUE_TIMER); });
-    UpdateData();
+    connect(m_pSpin, &CUpDownControl::deltaPos, this, &CPirkoView::stepped);
 }
 
 CPirkoView::~CPirkoView() = default;
@@ -109,93 +93,32 @@ QSize CPirkoView::sizeHint() const {
 
 bool CPirkoView::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pEvent->type() == QEvent::FocusIn)
-        m_pEngine->OnEditFocus();
-    else if (pEvent->type() == QEvent::MouseButtonPress && pWatched == m_pNoteEdit->viewport())
-        m_pEngine->StopLoopingAlarm();
+        emit editFocused();
     return QWidget::eventFilter(pWatched, pEvent);
 }
 
-void CPirkoView::OnTimer(unsigned nIdEvent) {
-    // A tick that comes while a message box or a sound played to its end holds the thread inside a tick
-    // or a build is dropped: the lists and alarm entries are being changed there.
-    if (m_bBusy)
-        return;
-    RunExclusive([&] { m_pEngine->OnTimer(nIdEvent); });
-}
-
-void CPirkoView::RunExclusive(const std::function<void()>& fn) {
-    const bool bWasBusy = std::exchange(m_bBusy, true);
-    fn();
-    m_bBusy = bWasBusy;
-}
-
-void CPirkoView::UpdateData() {
-    const CPirkoEngine& e = *m_pEngine;
-    m_pDateEdit->setText(ToQt(e.m_strDateLine));
+void CPirkoView::Show(const std::string& strDateLine, int nCurrent, const std::string& strNoteLine,
+                      int nTotal) {
+    m_pDateEdit->setText(ToQt(strDateLine));
     m_pDateEdit->setCursorPosition(0);
-    m_pCurrentEdit->setText(QString::number(e.m_nCurrent));
-    m_pNoteEdit->setPlainText(ToQt(e.m_strNoteLine));
-    m_pTotalEdit->setText(QString::number(e.m_nTotal));
-    Trace();
-}
-
-void CPirkoView::Trace() const {
-    if (m_strTrace.empty())
-        return;
-    const CPirkoEngine& e = *m_pEngine;
-    std::string strNote = e.m_strNoteLine;
-    for (char& c : strNote)
-        if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
-    std::ofstream(m_strTrace, std::ios::app) << "show\t" << e.m_nCurrent << '\t' << e.m_nTotal << '\t'
-                                             << e.m_strDateLine << '\t' << strNote << '\n';
-}
-
-void CPirkoView::FitFrameToForm() {
-    m_frame.FitToForm();
-}
-
-void CPirkoView::RestoreAndForeground() {
-    m_frame.RestoreFromTray();
-}
-
-void CPirkoView::PostMinimize() {
-    QMetaObject::invokeMethod(
-        &m_frame, [this] { m_frame.HideToTray(); }, Qt::QueuedConnection);
-}
-
-void CPirkoView::PostClose() {
-    QMetaObject::invokeMethod(
-        &m_frame, [this] { m_frame.close(); }, Qt::QueuedConnection);
-}
-
-void CPirkoView::Reload() {
-    m_frame.OnUpdateEvents();
-}
-
-bool CPirkoView::HasTrayIcon() const {
-    return m_frame.m_bTrayIcon;
-}
-
-void CPirkoView::UpdateTrayTip() {
-    m_frame.UpdateTrayTip();
-}
-
-void CPirkoView::SetTimer(unsigned nId, int nMilliseconds) {
-    QTimer& timer = nId == CPirkoEngine::QUEUE_TIMER ? m_timerQueue : m_timerCycle;
-    timer.start(nMilliseconds);
-}
-
-void CPirkoView::KillTimer(unsigned nId) {
-    (nId == CPirkoEngine::QUEUE_TIMER ? m_timerQueue : m_timerCycle).stop();
+    m_pCurrentEdit->setText(QString::number(nCurrent));
+    m_pNoteEdit->setPlainText(ToQt(strNoteLine));
+    m_pTotalEdit->setText(QString::number(nTotal));
+    Trace(strDateLine, nCurrent, strNoteLine, nTotal);
 }
 
 void CPirkoView::FocusSpin() {
     m_pSpin->setFocus(Qt::OtherFocusReason);
 }
 
-void CPirkoView::OnDestroy() {
-    m_pEngine->OnDestroy();
-    m_timerCycle.stop();
-    m_timerQueue.stop();
+void CPirkoView::Trace(const std::string& strDateLine, int nCurrent, const std::string& strNoteLine,
+                       int nTotal) const {
+    if (m_strTrace.empty())
+        return;
+    std::string strNote = strNoteLine;
+    for (char& c : strNote)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    std::ofstream(m_strTrace, std::ios::app)
+        << "show\t" << nCurrent << '\t' << nTotal << '\t' << strDateLine << '\t' << strNote << '\n';
 }

@@ -48,13 +48,13 @@ CFileStamp CEventsFileWatch::StampNow() const {
 
 void CEventsFileWatch::NoteLoaded() {
     m_loaded = StampNow();
-    m_nLoadedAtMs = QDeadlineTimer::current().deadline();
 }
 
 bool CEventsFileWatch::NoticeNeedsReload() const {
-    if (m_nLoadedAtMs < 0 || QDeadlineTimer::current().deadline() - m_nLoadedAtMs > kNoticeWindowMs)
+    if (m_nReportedAtMs < 0 || QDeadlineTimer::current().deadline() - m_nReportedAtMs > kNoticeWindowMs)
         return true;
-    return StampNow() != m_loaded;
+    const CFileStamp now = StampNow();
+    return now != m_reported || now != m_loaded;
 }
 
 void CEventsFileWatch::OnReadable() {
@@ -79,7 +79,10 @@ void CEventsFileWatch::OnReadable() {
 
 void CEventsFileWatch::OnSettled() {
     // A write that left the file as loaded (or our own start touching it) is no change.
-    if (StampNow() == m_loaded)
+    const CFileStamp now = StampNow();
+    if (now == m_loaded)
         return;
+    m_reported = now;
+    m_nReportedAtMs = QDeadlineTimer::current().deadline();
     emit changed();
 }

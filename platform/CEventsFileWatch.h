@@ -19,7 +19,7 @@ class CEventsFileWatch final : public QObject {
 public:
     // Quiet time after the last change of a burst before changed() (milliseconds).
     static constexpr int kSettleMs = 250;
-    // A notice of the manager within this time of a load of the same file is already answered (ms).
+    // A notice of the manager within this time of the watch's report of the same file is answered (ms).
     static constexpr qint64 kNoticeWindowMs = 5000;
 
     // strFolder ends in '/'; strFileName is matched without regard to case ("events.zlt" is the file).
@@ -31,8 +31,9 @@ public:
     bool Start();
     // The file as it is now has been read: a change reported from now on must differ from it.
     void NoteLoaded();
-    // Whether the manager's "UpdateEvents" notice still needs a reload: not when the file is the one
-    // loaded within kNoticeWindowMs (the watch saw the save first), so one save makes one reload.
+    // Whether the manager's "UpdateEvents" notice still needs a reload: not when the watch reported this
+    // very file within kNoticeWindowMs and it has been loaded since (the watch saw the save first), so one
+    // save makes one reload. Any other notice reloads, as it always has.
     bool NoticeNeedsReload() const;
 
 signals:
@@ -50,5 +51,6 @@ private:
     std::unique_ptr<QSocketNotifier> m_pNotifier;
     QTimer m_settle;
     CFileStamp m_loaded;
-    qint64 m_nLoadedAtMs = -1; // monotonic
+    CFileStamp m_reported;       // the file as the last changed() found it
+    qint64 m_nReportedAtMs = -1; // monotonic; -1 before any report
 };

@@ -60,7 +60,8 @@ bool CSyncState::Load(const std::string& strPath, std::string& strError) {
         return false;
     }
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
+    const QByteArray bytes = file.readAll();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         strError = "The synchronization state " + strPath + " is damaged (" +
                    err.errorString().toStdString() + "); move it away to start afresh";
@@ -73,6 +74,8 @@ bool CSyncState::Load(const std::string& strPath, std::string& strError) {
     m_strLastResult = Std(root["lastResult"]);
     const QJsonArray arr = root["entries"].toArray();
     m_arrEntries.reserve(size_t(arr.size()));
+    m_strFileBytes.assign(bytes.constData(), size_t(bytes.size()));
+    m_strFilePath = strPath;
     for (const QJsonValue& v : arr) {
         const QJsonObject o = v.toObject();
         SSyncEntry e;
@@ -108,5 +111,13 @@ bool CSyncState::Save(const std::string& strPath) const {
     }
     root["entries"] = arr;
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    return ReplaceFileAtomically(strPath, std::string(bytes.constData(), size_t(bytes.size())));
+    std::string strBytes(bytes.constData(), size_t(bytes.size()));
+    if (strBytes == m_strFileBytes && strPath == m_strFilePath &&
+        QFile::exists(QString::fromStdString(strPath)))
+        return true;
+    if (!ReplaceFileAtomically(strPath, strBytes))
+        return false;
+    m_strFileBytes = std::move(strBytes);
+    m_strFilePath = strPath;
+    return true;
 }

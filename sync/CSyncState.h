@@ -24,7 +24,8 @@ public:
 
     // False with strError when the file exists but cannot be read; a missing file is an empty state.
     bool Load(const std::string& strPath, std::string& strError);
-    // Atomic; false when it could not be written (the old file stays whole).
+    // Atomic; false when it could not be written (the old file stays whole). Bytes equal to those last
+    // loaded or saved are not written again (a pass that changed nothing spends no disk flush).
     bool Save(const std::string& strPath) const;
 
     std::string m_strCollection; // the collection's URL the entries belong to
@@ -32,4 +33,8 @@ public:
     std::vector<SSyncEntry> m_arrEntries;
     long long m_nLastSync = 0;   // seconds since 1970 of the last pass that ran, 0: none yet
     std::string m_strLastResult; // its one-line summary or error
+
+private:
+    mutable std::string m_strFileBytes; // the file's bytes as last loaded or saved here
+    mutable std::string m_strFilePath;
 };

@@ -71,23 +71,23 @@ int CmdToday(const std::vector<std::string>& arrArgs) {
     // Holds only the events the build refers to: the file is read event by event.
     CEventDocument doc;
     CPirkoEngine engine(doc, profile, clock, sink, sounds, shell, window, strFolder);
-    engine.m_bWriteSettings = false;
-    engine.m_bSound = false;
+    engine.SetWriteSettings(false);
+    engine.SetSound(false);
     if (!engine.BuildFromFile(strPath, CPirkoEngine::EDamagedFile::Abandon))
         return 1;
 
-    std::string out = "today=" + std::to_string(engine.m_nToday) +
-                      " total=" + std::to_string(engine.m_nTotal) +
-                      " alarms=" + std::to_string(engine.m_nAlarms) + "\n";
+    std::string out = "today=" + std::to_string(engine.State().m_nToday) +
+                      " total=" + std::to_string(engine.State().m_nTotal) +
+                      " alarms=" + std::to_string(engine.State().m_nAlarms) + "\n";
     // Built once, then written at once.
-    out.reserve(out.size() + engine.m_listShown.size() * 96 + engine.m_arrAlarms.size() * 32);
-    for (const CEvent* p : engine.m_listShown) {
+    out.reserve(out.size() + engine.State().m_listShown.size() * 96 + engine.State().m_arrAlarms.size() * 32);
+    for (const CEvent* p : engine.State().m_listShown) {
         AppendEscaped(out, FormatDateLine(*p));
         out += '\t';
         AppendEscaped(out, FormatNoteLine(*p));
         out += '\n';
     }
-    for (const std::string& strEntry : engine.m_arrAlarms) {
+    for (const std::string& strEntry : engine.State().m_arrAlarms) {
         out += "alarm\t";
         AppendEscaped(out, strEntry);
         out += '\n';

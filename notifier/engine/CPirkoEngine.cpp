@@ -162,6 +162,49 @@ void CPirkoEngine::SetWindow(INotifierWindow& window) {
     m_pWindow = &window;
 }
 
+bool CPirkoEngine::ReloadFile(const std::string& strPath) {
+    // Nothing may point into the events while they are renewed (a message box of the load runs the
+    // event loop).
+    m_listShown.clear();
+    m_nTotal = 0;
+    m_doc.OnNewDocument();
+    const bool bRead = BuildFromFile(strPath, EDamagedFile::BuildNothing);
+    // Every reload presents all its cycles again, not only what the last presentation left of them.
+    m_nCycle = 1;
+    m_bInBackground = true;
+    return bRead;
+}
+
+void CPirkoEngine::SetAlarmsOn(bool bOn) {
+    m_bAlarmsOn = bOn;
+}
+
+void CPirkoEngine::SetTasksOn(bool bOn) {
+    m_bTasksOn = bOn;
+}
+
+void CPirkoEngine::SetPeriodicActive(bool bActive) {
+    m_bPeriodicActive = bActive;
+    if (bActive)
+        ScheduleNextNotify(); // a full period from now
+}
+
+void CPirkoEngine::SetInTray(bool bInTray) {
+    m_bInTray = bInTray;
+}
+
+void CPirkoEngine::SetInBackground(bool bInBackground) {
+    m_bInBackground = bInBackground;
+}
+
+void CPirkoEngine::SetWriteSettings(bool bWrite) {
+    m_bWriteSettings = bWrite;
+}
+
+void CPirkoEngine::SetSound(bool bSound) {
+    m_bSound = bSound;
+}
+
 bool CPirkoEngine::ReadIntoBuild(const std::string& strPath) {
     m_doc.DeleteContents();
     StartBuild(true);

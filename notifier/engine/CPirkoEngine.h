@@ -20,7 +20,50 @@ class ISoundService;
 class IShell;
 class INotifierWindow;
 
-class CPirkoEngine {
+// What the engine holds between its builds and ticks. The window and the tests read it through
+// CPirkoEngine::State(); only the engine's builds, ticks and commands change it.
+struct SPirkoState {
+    // Display members, pushed to the controls by INotifierWindow::UpdateData.
+    std::string m_strDateLine = "Processing...";
+    int m_nCurrent = 0;
+    std::string m_strNoteLine = "Just a moment.";
+    int m_nTotal = 0;
+
+    int m_nToday = 0;
+    bool m_bAutomated = true;
+    bool m_bAutoClosing = true;
+    bool m_bAutoMinimize = true;
+    bool m_bInBackground = false;
+    bool m_bBackgroundOnly = true;
+    int m_nCycles = 3;
+    int m_nTimerStep = 3; // seconds
+    bool m_bSound = true;
+    unsigned m_nCycleTimer = 0;
+    unsigned m_nQueueTimer = 0;
+    bool m_bPeriodicNotify = false;
+    int m_nNextNotify = 0;              // HHMM
+    bool m_bNextNotifyTomorrow = false; // m_nNextNotify lies after midnight: not due today
+    bool m_bPeriodicActive = false;
+    int m_nMinutes = 120;
+    int m_nCycle = 1;
+    bool m_bBuilt = false;
+    std::time_t m_timeTodayNoon = 0;
+    int m_nAlarms = 0;
+    bool m_bLooping = false;
+    bool m_bAlarmsOn = true;
+    bool m_bTasksOn = true;
+    int m_nPatience = 1; // CPirkoEngine::EPatience
+    bool m_bSoundOnce = false;
+    bool m_bInTray = false;
+    std::vector<CEvent*> m_listShown;         // points into the document; rebuilt after every load
+    std::vector<std::string> m_arrAlarms;     // alarm entries, in build order
+    std::vector<std::string> m_arrAlarmNotes; // the note of each entry of m_arrAlarms
+    std::deque<std::string> m_arrSoundQueue;  // event sound names waiting to play
+    // Off for a dry run (zeltoctl today): the "Today" stamp is then never written.
+    bool m_bWriteSettings = true;
+};
+
+class CPirkoEngine : private SPirkoState {
 public:
     enum : unsigned { CYCLE_TIMER = 1, QUEUE_TIMER = 2 };
     enum EPatience { PATIENCE_INTERRUPTING = 0, PATIENCE_ONE_AFTER_ANOTHER = 1, PATIENCE_VERY_PATIENT = 2 };
@@ -32,7 +75,10 @@ public:
     CPirkoEngine(const CPirkoEngine&) = delete;
     CPirkoEngine& operator=(const CPirkoEngine&) = delete;
 
-    // The build over the document as it is (its lists already loaded).
+    const SPirkoState& State() const { return *this; }
+
+    // A second feeder of the same build: the document's lists as they stand in memory (what the
+    // benchmarks time, and what the build read from the file is compared with).
     void OnInitialUpdate();
     // What a damaged or unreadable file leaves of a build read from the file.
     enum class EDamagedFile {
@@ -50,8 +96,25 @@ public:
     // "Today" stamp and ends the build.
     bool ReadFile(const std::string& strPath);
     void FinishFileBuild();
+    // The reload ("UpdateEvents", the change of date): the events file read again, event by event, and the
+    // lists rebuilt over it (over nothing when it proves damaged; false then). The presentation starts
+    // again from entry 1 with all its cycles, as one the user did not ask for (in the background).
+    bool ReloadFile(const std::string& strPath);
     // The window the engine works with from now on.
     void SetWindow(INotifierWindow& window);
+
+    // Commands of the window and the tray menu.
+    void SetAlarmsOn(bool bOn); // "Suspend Alarms"
+    void SetTasksOn(bool bOn);  // "Suspend Tasks"
+    // "Skip Notifications": active again, the next periodic notification comes a full period from now.
+    void SetPeriodicActive(bool bActive);
+    // The window went to the tray (no entries are presented there) or came back from it.
+    void SetInTray(bool bInTray);
+    // The user has turned to another program (true) or to the notifier.
+    void SetInBackground(bool bInBackground);
+    // A dry run (zeltoctl today, benchmarks): no "Today" stamp written; no sounds.
+    void SetWriteSettings(bool bWrite);
+    void SetSound(bool bSound);
     // Shows entry n (1-based) of the presentation list, or "Nothing" when it is out of range.
     void ShowEvent(int n);
     // Id 2 steps the sound queue; any other id is the presentation tick.
@@ -106,46 +169,6 @@ public:
     // The sounds folder: program folder + "Sounds/"; names inside it match without regard to case.
     std::string SoundsFolder() const;
     std::string SoundPath(const std::string& strName) const;
-
-    // Display members, pushed to the controls by INotifierWindow::UpdateData.
-    std::string m_strDateLine = "Processing...";
-    int m_nCurrent = 0;
-    std::string m_strNoteLine = "Just a moment.";
-    int m_nTotal = 0;
-
-    int m_nToday = 0;
-    bool m_bAutomated = true;
-    bool m_bAutoClosing = true;
-    bool m_bAutoMinimize = true;
-    bool m_bInBackground = false;
-    bool m_bBackgroundOnly = true;
-    int m_nCycles = 3;
-    int m_nTimerStep = 3; // seconds
-    bool m_bSound = true;
-    unsigned m_nCycleTimer = 0;
-    unsigned m_nQueueTimer = 0;
-    bool m_bPeriodicNotify = false;
-    int m_nNextNotify = 0;              // HHMM
-    bool m_bNextNotifyTomorrow = false; // m_nNextNotify lies after midnight: not due today
-    bool m_bPeriodicActive = false;
-    int m_nMinutes = 120;
-    int m_nCycle = 1;
-    bool m_bBuilt = false;
-    std::time_t m_timeTodayNoon = 0;
-    int m_nAlarms = 0;
-    bool m_bLooping = false;
-    bool m_bAlarmsOn = true;
-    bool m_bTasksOn = true;
-    int m_nPatience = PATIENCE_ONE_AFTER_ANOTHER;
-    bool m_bSoundOnce = false;
-    bool m_bInTray = false;
-    std::vector<CEvent*> m_listShown;         // points into the document; rebuilt after every load
-    std::vector<std::string> m_arrAlarms;     // alarm entries, in build order
-    std::vector<std::string> m_arrAlarmNotes; // the note of each entry of m_arrAlarms
-    std::deque<std::string> m_arrSoundQueue;  // event sound names waiting to play
-
-    // Off for a dry run (zeltoctl today): the "Today" stamp is then never written.
-    bool m_bWriteSettings = true;
 
 private:
     struct SBuild;

@@ -13,7 +13,7 @@ public:
     // Posted, so they act after the current tick: hide to the tray / close the program.
     virtual void PostMinimize() = 0;
     virtual void PostClose() = 0;
-    // Reloads the events file; ends in the engine's OnInitialUpdate.
+    // Reloads the events file; ends in the engine's ReloadFile.
     virtual void Reload() = 0;
     virtual bool HasTrayIcon() const = 0;
     virtual void UpdateTrayTip() = 0;

@@ -31,3 +31,7 @@ for i in 1 2 3 4 5 6; do
   # Hidden before its cycles were over, it would have stopped presenting in the tray.
   [ "$(shown_since "$mark")" -ge 6 ] || fail "reload $i: hidden after $(shown_since "$mark") of 6 entries"
 done
+
+# The window the program sent to the tray comes back on a double click on the icon.
+double_click "$(tray_icon_windows | head -n1)"
+wait_until 5 window_visible 'Zelto Me' || fail "a double click on the tray icon did not bring the window back"

@@ -252,3 +252,15 @@ TEST_F(PeriodLabelTest, EditModeChangesTheStoredEventAtOnce) {
     EXPECT_EQ(ev.m_nCustomPeriod, 2057);
     EXPECT_EQ(Label()->text(), "Last  Sun.");
 }
+
+TEST_F(PeriodLabelTest, AnotherFrequencyEmptiesTheDescriptionOfAChosenCode) {
+    StartWith(1);
+    Click("otherRadio");
+    m_fnAnswer = ChooseEvery15Weeks;
+    ClickLabel();
+    EXPECT_EQ(Label()->text(), "15 - Weeks");
+    Click("weeklyRadio");
+    EXPECT_EQ(Label()->text(), "");
+    Click("otherRadio"); // back to OTHER: the code is described again
+    EXPECT_EQ(Label()->text(), "15 - Weeks");
+}

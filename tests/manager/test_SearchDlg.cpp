@@ -78,9 +78,7 @@ TEST_F(SearchTest, ThreeHitsAreSteppedAndExitLeadsToAddMode) {
     EXPECT_EQ(Shown(), "tax return");
     EXPECT_EQ(ModeText(), "SEARCH - 3");
 
-    // Commands that would change a list do nothing; the time command refuses.
-    m_pFrame->Action(CMainFrame::ID_FILE_NEW)->trigger();
-    EXPECT_EQ(m_pView->m_bSearchMode, 1);
+    // The time command refuses ("New" ends the search instead: FormMends).
     m_pDialogs->OnInsertTimeAlarm();
     ASSERT_EQ(m_sink.m_arrMessages.size(), 1U);
     EXPECT_EQ(m_sink.m_arrMessages[0].strText, "Please exit the Search Mode\nbefore continuing!");

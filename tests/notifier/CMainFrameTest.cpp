@@ -25,8 +25,18 @@ namespace {
 
 class FrameTest : public EngineTest {
 protected:
+    // As the notifier starts: the events file (m_file) read before the window exists; the window then
+    // takes the engine over, and FinishInitialUpdate ends the build in it.
+    std::unique_ptr<CPirkoEngine> ReadEngine(IMessageSink& messages) {
+        auto pEngine = std::make_unique<CPirkoEngine>(m_doc, *m_profile, m_clock, messages, m_sounds, m_shell,
+                                                      m_noWindow, m_strFolder);
+        EXPECT_TRUE(pEngine->ReadFile(SaveFile()));
+        return pEngine;
+    }
     void MakeFrame(std::time_t now, std::unique_ptr<CPirkoEngine> pEngine = nullptr) {
         m_clock.Set(now);
+        if (!pEngine)
+            pEngine = ReadEngine(m_messages);
         m_pFrame = std::make_unique<CMainFrame>(
             SPirkoContext{m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell, m_tray, m_screenSaver,
                           m_strFolder, "/opt/zelto/bin/", std::move(pEngine)});
@@ -36,7 +46,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    CPirkoEngine& Engine() { return m_pFrame->View().Engine(); }
+    CPirkoEngine& Engine() { return m_pFrame->Engine(); }
     QString Text(const char* pszName) const {
         if (auto* p = m_pFrame->findChild<QLineEdit*>(pszName))
             return p->text();
@@ -49,6 +59,7 @@ protected:
 
     FakeTrayIcon m_tray;
     FakeScreenSaver m_screenSaver;
+    FakeNotifierWindow m_noWindow;
     std::unique_ptr<CMainFrame> m_pFrame;
 };
 
@@ -69,7 +80,7 @@ TEST_F(FrameTest, FormShowsPlaceholdersThenNothingForAnEmptyList) {
         EXPECT_EQ(p->property("controlId").toInt(), nId);
     }
 
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     EXPECT_EQ(Text("dateLineEdit"), "Nothing");
     EXPECT_EQ(Text("noteEdit"), "Nothing for today");
     EXPECT_EQ(Text("currentEdit"), "0");
@@ -81,7 +92,7 @@ TEST_F(FrameTest, FormShowsPlaceholdersThenNothingForAnEmptyList) {
 TEST_F(FrameTest, FormLaysOutItsControlsInTemplateOrderAndFitsALongDateLine) {
     Add(2026, 9, 30, 0, "Dentist", FREQ_ONCE, "[Time=09:30AM;000#]0");
     MakeFrame(LocalAt(2026, 9, 30, 8));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     EXPECT_EQ(Text("dateLineEdit"), " 30 September, 2026");
     EXPECT_EQ(Text("noteEdit"), "Dentist    @9:30AM");
     auto* pDate = m_pFrame->findChild<QLineEdit*>("dateLineEdit");
@@ -109,7 +120,7 @@ TEST_F(FrameTest, MinimizingHidesTheWindowAndAddsTheIconWithTheCounts) {
     Add(2026, 1, 1, 0, "daily", FREQ_OTHER, "", "", 1);
     Add(2026, 1, 9, 1, "later");
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     EXPECT_FALSE(m_tray.m_bAdded) << "no icon before the first minimizing";
 
     m_pFrame->showMinimized();
@@ -117,27 +128,27 @@ TEST_F(FrameTest, MinimizingHidesTheWindowAndAddsTheIconWithTheCounts) {
     EXPECT_TRUE(m_tray.m_bAdded);
     ASSERT_EQ(m_tray.m_arrTips.size(), 1u);
     EXPECT_EQ(m_tray.m_arrTips[0], " Today: 3    Total: 4    Alarms/Tasks: 1  ");
-    EXPECT_TRUE(Engine().m_bInTray);
+    EXPECT_TRUE(Engine().State().m_bInTray);
     EXPECT_TRUE(m_pFrame->m_bTrayIcon);
 
     emit m_pFrame->TrayMenu()->aboutToShow();
     Action("zeltoMeAction")->trigger();
     EXPECT_TRUE(m_pFrame->isVisible());
-    EXPECT_FALSE(Engine().m_bInTray);
+    EXPECT_FALSE(Engine().State().m_bInTray);
     EXPECT_TRUE(m_tray.m_bAdded) << "the icon stays once added";
 }
 
 TEST_F(FrameTest, WithoutANotificationAreaTheWindowStaysOnTheTaskbar) {
     m_tray.m_bTray = false;
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     m_pFrame->showMinimized();
     QTest::qWait(20);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Problem creating taskbar icon!"});
     EXPECT_TRUE(m_pFrame->isVisible());
     EXPECT_TRUE(m_pFrame->isMinimized());
     m_pFrame->showNormal();
-    EXPECT_FALSE(Engine().m_bInTray) << "back from the taskbar, the presentation goes on";
+    EXPECT_FALSE(Engine().State().m_bInTray) << "back from the taskbar, the presentation goes on";
     m_pFrame->showMinimized();
     QTest::qWait(20);
     EXPECT_EQ(m_messages.m_arrMessages.size(), 1u) << "the failure is reported once";
@@ -159,9 +170,9 @@ TEST_F(FrameTest, MenuCheckMarksAreComputedWhenTheMenuOpens) {
     for (const auto& c : cases) {
         Set("Periodic Notify", c.nPeriodicSetting);
         MakeFrame(LocalAt(2026, 1, 1, 10));
-        Engine().m_bPeriodicActive = c.bPeriodicActive;
-        Engine().m_bAlarmsOn = c.bAlarmsOn;
-        Engine().m_bTasksOn = c.bTasksOn;
+        Engine().SetPeriodicActive(c.bPeriodicActive);
+        Engine().SetAlarmsOn(c.bAlarmsOn);
+        Engine().SetTasksOn(c.bTasksOn);
         m_screenSaver.m_bActive = c.bScreenSaver;
         OpenMenu();
         EXPECT_EQ(Action("screenSaverAction")->isChecked(), c.bScreenSaver);
@@ -173,22 +184,22 @@ TEST_F(FrameTest, MenuCheckMarksAreComputedWhenTheMenuOpens) {
 
 TEST_F(FrameTest, MenuCommandsFlipTheSwitches) {
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     CPirkoEngine& e = Engine();
 
     Action("suspendAlarmsAction")->trigger();
     Action("suspendTasksAction")->trigger();
-    EXPECT_FALSE(e.m_bAlarmsOn);
-    EXPECT_FALSE(e.m_bTasksOn);
+    EXPECT_FALSE(e.State().m_bAlarmsOn);
+    EXPECT_FALSE(e.State().m_bTasksOn);
     Action("suspendAlarmsAction")->trigger();
-    EXPECT_TRUE(e.m_bAlarmsOn);
+    EXPECT_TRUE(e.State().m_bAlarmsOn);
 
     Action("skipNotificationsAction")->trigger(); // periodic notification is off: nothing
-    EXPECT_FALSE(e.m_bPeriodicActive);
+    EXPECT_FALSE(e.State().m_bPeriodicActive);
     Set("Periodic Notify", 1);
     Action("skipNotificationsAction")->trigger(); // read afresh: now it flips and schedules
-    EXPECT_TRUE(e.m_bPeriodicActive);
-    EXPECT_EQ(e.m_nNextNotify, 1200);
+    EXPECT_TRUE(e.State().m_bPeriodicActive);
+    EXPECT_EQ(e.State().m_nNextNotify, 1200);
 
     m_screenSaver.m_bActive = true;
     Action("screenSaverAction")->trigger();
@@ -210,7 +221,7 @@ TEST_F(FrameTest, ExitFromTheMenuLeavesTheSavedPlacementUntouched) {
     Add(2026, 1, 1, 0, "a");
     Add(2026, 1, 1, 0, "b");
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     m_pFrame->move(300, 300);
     QSignalSpy closed(m_pFrame.get(), &CMainFrame::closed);
     Action("exitAction")->trigger();
@@ -226,7 +237,7 @@ TEST_F(FrameTest, ExitFromTheMenuLeavesTheSavedPlacementUntouched) {
 
 TEST_F(FrameTest, ClosingTheWindowSavesItsPlacement) {
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     m_pFrame->setGeometry(120, 90, m_pFrame->width(), m_pFrame->height());
     const QRect rc = m_pFrame->normalGeometry();
     m_pFrame->close();
@@ -238,21 +249,21 @@ TEST_F(FrameTest, ClosingTheWindowSavesItsPlacement) {
 }
 
 TEST_F(FrameTest, ReloadReadsTheFileAgainAndShowsTheHiddenWindowFromEntryOne) {
+    Add(2026, 1, 1, 0, "old 1");
+    Add(2026, 1, 1, 0, "old 2");
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->FinishInitialUpdate();
+    m_pFrame->showMinimized();
+    QTRY_VERIFY(!m_pFrame->isVisible());
     CEventDocument saved;
     saved.m_arrOneTime.push_back(
         std::make_unique<CEvent>(2026, 1, 1, 0, "fresh", FREQ_ONCE, true, "", "", 0));
     ASSERT_TRUE(saved.OnSaveDocument(m_strFolder + "Events.zlt", m_messages));
-    Add(2026, 1, 1, 0, "old 1");
-    Add(2026, 1, 1, 0, "old 2");
-    MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
-    m_pFrame->showMinimized();
-    QTRY_VERIFY(!m_pFrame->isVisible());
 
     m_pFrame->OnUpdateEvents();
     EXPECT_TRUE(m_pFrame->isVisible());
-    EXPECT_FALSE(Engine().m_bInTray);
-    EXPECT_TRUE(Engine().m_bInBackground);
+    EXPECT_FALSE(Engine().State().m_bInTray);
+    EXPECT_TRUE(Engine().State().m_bInBackground);
     EXPECT_EQ(Text("noteEdit"), "fresh");
     EXPECT_EQ(Text("currentEdit"), "1");
     EXPECT_EQ(Text("totalEdit"), "1");
@@ -262,9 +273,7 @@ TEST_F(FrameTest, ReloadReadsTheFileAgainAndShowsTheHiddenWindowFromEntryOne) {
 TEST_F(FrameTest, StartReadsTheFileBeforeTheWindowAndEndsTheBuildInIt) {
     Add(2026, 1, 1, 0, "shown");
     Add(2030, 1, 1, 0, "years away");
-    const std::string strPath = m_strFolder + "Events.zlt";
-    ASSERT_TRUE(m_doc.OnSaveDocument(strPath, m_messages));
-    m_doc.DeleteContents();
+    const std::string strPath = SaveFile();
     m_clock.Set(LocalAt(2026, 1, 1, 10));
     FakeNotifierWindow noWindow;
     auto pEngine = std::make_unique<CPirkoEngine>(m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell,
@@ -287,10 +296,9 @@ TEST_F(FrameTest, StartReadsTheFileBeforeTheWindowAndEndsTheBuildInIt) {
 
 TEST_F(FrameTest, ReloadOfADamagedFileShowsNothing) {
     Add(2026, 1, 1, 0, "shown");
-    const std::string strPath = m_strFolder + "Events.zlt";
-    ASSERT_TRUE(m_doc.OnSaveDocument(strPath, m_messages));
+    const std::string strPath = SaveFile();
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     EXPECT_EQ(Text("noteEdit"), "shown");
     m_pFrame->showMinimized();
     QTRY_VERIFY(!m_pFrame->isVisible());
@@ -308,14 +316,15 @@ TEST_F(FrameTest, ReloadOfADamagedFileShowsNothing) {
 TEST_F(FrameTest, AnyTouchOfTheFormOrIconSilencesALoopingAlarm) {
     Set("Automated", 0);
     Add(2026, 1, 1, 0, "one");
-    Add(2026, 1, 1, 0, "two");
+    Add(2026, 1, 1, 0, "two", FREQ_ONCE, "[Time=11:00AM;000-Wake.wav]1");
     MakeFrame(LocalAt(2026, 1, 1, 10));
-    m_pFrame->InitialUpdateFrame();
+    m_pFrame->FinishInitialUpdate();
     CPirkoEngine& e = Engine();
     auto silenced = [&](const std::function<void()>& fnTouch) {
-        e.m_bLooping = true;
+        e.FireAlarm(0); // the continuous alarm of "two"
+        EXPECT_TRUE(e.State().m_bLooping);
         fnTouch();
-        return !e.m_bLooping;
+        return !e.State().m_bLooping;
     };
     EXPECT_TRUE(silenced([&] {
         QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
@@ -355,30 +364,32 @@ TEST_F(FrameTest, WhileAnAlarmsMessageBoxIsOpenTicksReloadsAndClosingWait) {
     Add(2026, 1, 1, 0, "first", FREQ_ONCE, "[Time=09:00AM;000-a.wav]Task=/no/such/prog]0");
     Add(2026, 1, 1, 0, "second", FREQ_ONCE, "[Time=09:00AM;000-b.wav]Task=/bin/true]0");
     m_shell.Result("/no/such/prog", 2);
+    HookMessageSink sink;
+    m_clock.Set(LocalAt(2026, 1, 1, 9, 0));
+    auto pEngine = ReadEngine(sink);
+    // What the notice's reload will find.
     CEventDocument saved;
     saved.m_arrOneTime.push_back(
         std::make_unique<CEvent>(2026, 1, 1, 0, "fresh", FREQ_ONCE, true, "", "", 0));
     ASSERT_TRUE(saved.OnSaveDocument(m_strFolder + "Events.zlt", m_messages));
 
-    HookMessageSink sink;
-    m_clock.Set(LocalAt(2026, 1, 1, 9, 0));
-    m_pFrame =
-        std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_profile, m_clock, sink, m_sounds, m_shell,
-                                                   m_tray, m_screenSaver, m_strFolder, "/opt/zelto/bin/"});
-    m_pFrame->InitialUpdateFrame();
-    CPirkoView& view = m_pFrame->View();
+    m_pFrame = std::make_unique<CMainFrame>(SPirkoContext{m_doc, *m_profile, m_clock, sink, m_sounds, m_shell,
+                                                          m_tray, m_screenSaver, m_strFolder,
+                                                          "/opt/zelto/bin/", std::move(pEngine)});
+    m_pFrame->FinishInitialUpdate();
+    CMainFrame& frame = *m_pFrame;
     QSignalSpy closed(m_pFrame.get(), &CMainFrame::closed);
     sink.m_fnInside = [&] {
-        view.OnTimer(CPirkoEngine::CYCLE_TIMER); // would fire the second alarm inside the first
-        m_pFrame->OnUpdateEventsNotice();        // would renew the events under the running tick
-        m_pFrame->close();                       // would empty the lists under it
+        frame.OnTimer(CPirkoEngine::CYCLE_TIMER); // would fire the second alarm inside the first
+        m_pFrame->OnUpdateEventsNotice();         // would renew the events under the running tick
+        m_pFrame->close();                        // would empty the lists under it
         EXPECT_EQ(m_shell.m_arrCalls.size(), 1u);
-        EXPECT_EQ(view.Engine().m_nAlarms, 2);
+        EXPECT_EQ(frame.Engine().State().m_nAlarms, 2);
         EXPECT_EQ(closed.count(), 0);
     };
-    view.OnTimer(CPirkoEngine::CYCLE_TIMER);
+    frame.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(sink.m_arrTexts, std::vector<std::string>{"File could not be found!"});
-    EXPECT_EQ(view.Engine().m_arrAlarms, std::vector<std::string>{"900;0b.wav]/bin/true"});
+    EXPECT_EQ(frame.Engine().State().m_arrAlarms, std::vector<std::string>{"900;0b.wav]/bin/true"});
 
     // Once the tick is over, the notice's reload runs, and then the close.
     QTRY_COMPARE(Text("noteEdit"), QString("fresh"));

@@ -73,28 +73,28 @@ TEST_F(EngineTest, BuildTakesTodaysActivePendingAlarmsOnly) {
     Add(2026, 1, 1, 0, "silent", FREQ_ONCE, "[Time=09:00AM;000-a.wav]0", "", 0, false);
     Add(2026, 1, 1, 7, "weekly", FREQ_WEEKLY, "[Time=06:00PM;000-w.wav]1");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 8, 0));
-    EXPECT_EQ(engine.m_arrAlarms, (std::vector<std::string>{"750;0a.wav", "1800;1w.wav"}));
-    EXPECT_EQ(engine.m_nAlarms, 2);
+    EXPECT_EQ(engine.State().m_arrAlarms, (std::vector<std::string>{"750;0a.wav", "1800;1w.wav"}));
+    EXPECT_EQ(engine.State().m_nAlarms, 2);
 
     Build(LocalAt(2026, 1, 1, 8, 11));
-    EXPECT_EQ(m_engine->m_arrAlarms, std::vector<std::string>{"1800;1w.wav"});
+    EXPECT_EQ(m_engine->State().m_arrAlarms, std::vector<std::string>{"1800;1w.wav"});
 }
 
 TEST_F(EngineTest, AlarmFiresAtFirstTickWhenItsLeadHasPassed) {
     Add(2026, 1, 1, 0, "dentist", FREQ_ONCE, "[Time=08:10AM;020-Bell.wav]0");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 8, 0));
-    engine.m_bInTray = true;
+    engine.SetInTray(true);
     m_sounds.m_arrCalls.clear();
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
-    EXPECT_EQ(engine.m_nAlarms, 0);
-    EXPECT_TRUE(engine.m_arrAlarms.empty());
-    EXPECT_FALSE(engine.m_bInTray) << "an alarm without a task brings the window back";
+    EXPECT_EQ(engine.State().m_nAlarms, 0);
+    EXPECT_TRUE(engine.State().m_arrAlarms.empty());
+    EXPECT_FALSE(engine.State().m_bInTray) << "an alarm without a task brings the window back";
     EXPECT_EQ(m_window.Count("Restore"), 1);
     ASSERT_EQ(m_sounds.m_arrCalls.size(), 1u);
     EXPECT_EQ(m_sounds.m_arrCalls[0].kind, EKind::Async);
     EXPECT_EQ(m_sounds.m_arrCalls[0].strPath, Sound("Bell.wav"));
     EXPECT_TRUE(m_sounds.m_arrCalls[0].bDefaultAlert);
-    EXPECT_FALSE(engine.m_bLooping);
+    EXPECT_FALSE(engine.State().m_bLooping);
 }
 
 TEST_F(EngineTest, TwoAlarmsInOneMinuteFireOneTickApartInListOrder) {
@@ -109,11 +109,11 @@ TEST_F(EngineTest, TwoAlarmsInOneMinuteFireOneTickApartInListOrder) {
     m_clock.Set(LocalAt(2026, 1, 1, 0, 30));
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_sounds.Paths(EKind::Async), std::vector<std::string>{Sound("one.wav")});
-    EXPECT_EQ(engine.m_nAlarms, 1);
+    EXPECT_EQ(engine.State().m_nAlarms, 1);
     EXPECT_EQ(m_window.Count("UpdateTrayTip"), 1);
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_sounds.Paths(EKind::Async), (std::vector<std::string>{Sound("one.wav"), Sound("two.wav")}));
-    EXPECT_EQ(engine.m_nAlarms, 0);
+    EXPECT_EQ(engine.State().m_nAlarms, 0);
     EXPECT_EQ(m_window.Count("UpdateTrayTip"), 2);
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_sounds.Paths(EKind::Async).size(), 2u);
@@ -122,9 +122,9 @@ TEST_F(EngineTest, TwoAlarmsInOneMinuteFireOneTickApartInListOrder) {
 TEST_F(EngineTest, LeadAcrossMidnightIsDueFromTheFirstTickOfTheDay) {
     Add(2026, 1, 1, 0, "early", FREQ_ONCE, "[Time=12:10AM;020-x.wav]0");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 0, 0));
-    EXPECT_EQ(engine.m_arrAlarms, std::vector<std::string>{"0;0x.wav"});
+    EXPECT_EQ(engine.State().m_arrAlarms, std::vector<std::string>{"0;0x.wav"});
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
-    EXPECT_EQ(engine.m_nAlarms, 0);
+    EXPECT_EQ(engine.State().m_nAlarms, 0);
     EXPECT_EQ(m_sounds.Paths(EKind::Async).back(), Sound("x.wav"));
 }
 
@@ -134,9 +134,9 @@ TEST_F(EngineTest, ContinuousAlarmLoopsUntilStopped) {
     m_clock.Set(LocalAt(2026, 1, 1, 7, 0));
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_sounds.Paths(EKind::Loop), std::vector<std::string>{Sound("Wake.wav")});
-    EXPECT_TRUE(engine.m_bLooping);
+    EXPECT_TRUE(engine.State().m_bLooping);
     engine.StopLoopingAlarm();
-    EXPECT_FALSE(engine.m_bLooping);
+    EXPECT_FALSE(engine.State().m_bLooping);
     EXPECT_FALSE(m_sounds.IsPlaying());
     const std::size_t nCalls = m_sounds.m_arrCalls.size();
     engine.StopLoopingAlarm(); // nothing loops any more: no second stop
@@ -151,7 +151,7 @@ TEST_F(EngineTest, InterruptingSoundThatCannotPlayLeavesTheLoopStoppable) {
     m_sounds.Unplayable(Sound("Missing.wav"));
     m_clock.Set(LocalAt(2026, 1, 1, 7, 0));
     engine.CheckAlarms();
-    ASSERT_TRUE(engine.m_bLooping);
+    ASSERT_TRUE(engine.State().m_bLooping);
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER); // shows entry 2, whose sound does not play
     ASSERT_TRUE(m_sounds.IsPlaying());
     EXPECT_EQ(m_sounds.m_arrCalls.back().strPath, Sound("Missing.wav"));
@@ -164,13 +164,13 @@ TEST_F(EngineTest, InterruptingSoundThatCannotPlayLeavesTheLoopStoppable) {
 TEST_F(EngineTest, TaskStartsItsProgramWithoutShowingTheWindow) {
     Add(2026, 1, 1, 0, "backup", FREQ_ONCE, "[Time=09:00AM;000-b.wav]Task=/opt/my tools/back up;now]0");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
-    engine.m_bInTray = true;
+    engine.SetInTray(true);
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     ASSERT_EQ(m_shell.m_arrCalls.size(), 1u);
     EXPECT_EQ(m_shell.m_arrCalls[0].strPath, "/opt/my tools/back up;now");
     EXPECT_EQ(m_shell.m_arrCalls[0].strWorkDir, "/opt/my tools/");
     EXPECT_EQ(m_window.Count("Restore"), 0);
-    EXPECT_TRUE(engine.m_bInTray);
+    EXPECT_TRUE(engine.State().m_bInTray);
     EXPECT_EQ(m_sounds.Paths(EKind::Async).back(), Sound("b.wav")) << "the sound still plays";
     EXPECT_TRUE(m_messages.m_arrMessages.empty());
 }
@@ -182,7 +182,7 @@ TEST_F(EngineTest, TaskThatCannotStartIsReportedAndConsumed) {
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Path '/no/such dir/prog' is invalid!?"});
     EXPECT_EQ(m_messages.m_arrMessages[0].icon, EMsgIcon::Exclamation);
-    EXPECT_EQ(engine.m_nAlarms, 0);
+    EXPECT_EQ(engine.State().m_nAlarms, 0);
     EXPECT_EQ(m_sounds.Paths(EKind::Async).back(), Sound("b.wav"));
 }
 
@@ -197,22 +197,22 @@ TEST_F(EngineTest, SuspensionSwitchesDecideWhatAnAlarmDoes) {
         {false, true, false, 0, 0, 0}, // alarms suspended, no task: consumed silently
     };
     for (const auto& c : cases) {
-        m_doc.DeleteContents();
+        m_file.DeleteContents();
         Add(2026, 1, 1, 0, "x", FREQ_ONCE,
             c.bTask ? "[Time=09:00AM;000-s.wav]Task=/bin/true]0" : "[Time=09:00AM;000-s.wav]0");
         m_shell.m_arrCalls.clear();
         m_window.m_arrCalls.clear();
         CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
         m_sounds.m_arrCalls.clear();
-        engine.m_bAlarmsOn = c.bAlarmsOn;
-        engine.m_bTasksOn = c.bTasksOn;
-        engine.m_bInTray = true;
+        engine.SetAlarmsOn(c.bAlarmsOn);
+        engine.SetTasksOn(c.bTasksOn);
+        engine.SetInTray(true);
         engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
         EXPECT_EQ(static_cast<int>(m_shell.m_arrCalls.size()), c.nExecutes);
         EXPECT_EQ(m_window.Count("Restore"), c.nRestores);
         EXPECT_EQ(static_cast<int>(m_sounds.m_arrCalls.size()), c.nSounds);
-        EXPECT_EQ(engine.m_bInTray, c.nRestores == 0);
-        EXPECT_EQ(engine.m_nAlarms, 0) << "an entry is gone whatever firing did";
+        EXPECT_EQ(engine.State().m_bInTray, c.nRestores == 0);
+        EXPECT_EQ(engine.State().m_nAlarms, 0) << "an entry is gone whatever firing did";
     }
 }
 
@@ -229,9 +229,7 @@ namespace {
 // A task comes from the events file: while other users can change that file or its folder, the task is
 // refused with a message naming the file, and the alarm shows and rings as one without a task.
 TEST_F(EngineTest, ATaskOfAFileOthersCanChangeIsRefusedUntilItsModeIsFixed) {
-    const std::string strEvents = m_strFolder + "Events.zlt";
-    std::ofstream(strEvents).put('\0');
-    m_doc.SetPathName(strEvents);
+    const std::string strEvents = m_strFolder + "Events.zlt"; // where Build writes the events
     struct {
         mode_t nFile, nFolder;
         const char* pszWhy; // "" when the task runs
@@ -244,11 +242,11 @@ TEST_F(EngineTest, ATaskOfAFileOthersCanChangeIsRefusedUntilItsModeIsFixed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszWhy);
-        ::chmod(strEvents.c_str(), c.nFile);
-        ::chmod(m_strFolder.c_str(), c.nFolder);
-        m_doc.m_arrOneTime.clear();
+        m_file.DeleteContents();
         Add(2026, 1, 1, 0, "backup", FREQ_ONCE, "[Time=09:00AM;000-Bell.wav]Task=/usr/bin/backup]0");
         CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
+        ::chmod(strEvents.c_str(), c.nFile);
+        ::chmod(m_strFolder.c_str(), c.nFolder);
         m_shell.m_arrCalls.clear();
         m_messages.Clear();
         m_window.m_arrCalls.clear();

@@ -43,9 +43,9 @@ TEST_P(ListingTest, ListsAndCountsByFrequency) {
     const SListCase& c = GetParam();
     Add(c.nYear, c.nMonth, c.nDay, c.nAdvance, "e", c.nFreq, "", "", c.nCode, c.bNotify);
     const CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
-    EXPECT_EQ(engine.m_nTotal, c.nListed);
-    EXPECT_EQ(static_cast<int>(engine.m_listShown.size()), c.nListed);
-    EXPECT_EQ(engine.m_nToday, c.nToday);
+    EXPECT_EQ(engine.State().m_nTotal, c.nListed);
+    EXPECT_EQ(static_cast<int>(engine.State().m_listShown.size()), c.nListed);
+    EXPECT_EQ(engine.State().m_nToday, c.nToday);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frequencies, ListingTest, ::testing::ValuesIn(kListCases),
@@ -58,14 +58,14 @@ TEST_F(EngineTest, ListsOneTimeThenPeriodicInDocumentOrderWithDoubleEntriesAdjac
     Add(2026, 1, 1, 0, "once-a");
     Build(LocalAt(2026, 1, 1, 10));
     EXPECT_EQ(ShownNotes(), (std::vector<std::string>{"once-b", "once-a", "monthly", "monthly", "daily"}));
-    EXPECT_EQ(m_engine->m_nToday, 2);
+    EXPECT_EQ(m_engine->State().m_nToday, 2);
 }
 
 TEST_F(EngineTest, DamagedHugeNoticeWindowIsLookedAtOverItsFirst3000Days) {
     // 2^31 - 1 days of notice would make the MONTHLY day scan run without end.
     Add(2026, 1, 5, 2147483647, "damaged", FREQ_MONTHLY);
     Build(LocalAt(2026, 1, 1, 10));
-    EXPECT_EQ(m_engine->m_nTotal, 99); // the 5ths among 1 January 2026 and the 3000 days after it
+    EXPECT_EQ(m_engine->State().m_nTotal, 99); // the 5ths among 1 January 2026 and the 3000 days after it
 }
 
 TEST_F(EngineTest, DaylightSavingShiftsTheNoticeWindowByItsHour) {
@@ -78,7 +78,7 @@ TEST_F(EngineTest, DaylightSavingShiftsTheNoticeWindowByItsHour) {
     EXPECT_TRUE(ShownNotes().empty());
 
     // Clocks go forward in the night to Sunday 29 March 2026: 23 hours, which still count as a day.
-    m_doc.DeleteContents();
+    m_file.DeleteContents();
     Add(2026, 3, 29, 1, "after spring forward, 1 day");
     Add(2026, 3, 29, 0, "after spring forward, 0 days");
     Build(LocalAt(2026, 3, 28, 9));
@@ -106,10 +106,10 @@ TEST_F(EngineTest, ShowsEntryOneAndStartsThePresentationTimerOnce) {
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
     EXPECT_EQ(m_window.m_arrShown.back().nCurrent, 1);
     EXPECT_EQ(m_window.m_arrShown.back().strNoteLine, "first");
-    EXPECT_EQ(engine.m_nCurrent, 2); // the next tick shows entry 2
+    EXPECT_EQ(engine.State().m_nCurrent, 2); // the next tick shows entry 2
     EXPECT_EQ(m_window.m_mapTimers.at(CPirkoEngine::CYCLE_TIMER), 3000);
 
-    engine.OnInitialUpdate(); // a reload: no second timer, no second frame fit
+    Rebuild(); // a reload: no second timer, no second frame fit
     EXPECT_EQ(m_window.Count("SetTimer 1"), 1);
     EXPECT_EQ(m_window.Count("FitFrameToForm"), 1);
     EXPECT_GE(m_window.m_nFocusSpin, 2);
@@ -167,7 +167,7 @@ TEST_F(EngineTest, FirstBuildPlaysTheCountSoundWaitingOutsideOneAfterAnother) {
         EXPECT_EQ(m_sounds.m_arrCalls[0].strPath, Sound("2.wav"));
 
         m_sounds.m_arrCalls.clear();
-        m_engine->OnInitialUpdate(); // reloads play no count sound
+        Rebuild(); // reloads play no count sound
         EXPECT_TRUE(m_sounds.m_arrCalls.empty());
     }
 }
@@ -177,7 +177,7 @@ TEST_F(EngineTest, SoundsOffPlaysNothing) {
     Add(2026, 1, 1, 0, "a", FREQ_ONCE, "", "[Wave=a.wav");
     Build(LocalAt(2026, 1, 1, 10));
     EXPECT_TRUE(m_sounds.m_arrCalls.empty());
-    EXPECT_TRUE(m_engine->m_arrSoundQueue.empty());
+    EXPECT_TRUE(m_engine->State().m_arrSoundQueue.empty());
 }
 
 TEST_F(EngineTest, OneAfterAnotherQueuesEventSoundsBehindTheCountSound) {
@@ -185,21 +185,22 @@ TEST_F(EngineTest, OneAfterAnotherQueuesEventSoundsBehindTheCountSound) {
     Add(2026, 1, 1, 0, "quiet");
     Add(2026, 1, 1, 0, "b", FREQ_ONCE, "", "[Wave=b.wav");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
-    EXPECT_EQ(std::vector<std::string>(engine.m_arrSoundQueue.begin(), engine.m_arrSoundQueue.end()),
+    EXPECT_EQ(std::vector<std::string>(engine.State().m_arrSoundQueue.begin(),
+                                       engine.State().m_arrSoundQueue.end()),
               (std::vector<std::string>{"a.wav", "b.wav"}));
     EXPECT_EQ(m_window.m_mapTimers.at(CPirkoEngine::QUEUE_TIMER), 500);
 
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER); // the count sound still plays: refused, a.wav waits
-    EXPECT_EQ(engine.m_arrSoundQueue.size(), 2u);
+    EXPECT_EQ(engine.State().m_arrSoundQueue.size(), 2u);
     m_sounds.FinishCurrent();
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER);
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER); // a.wav plays: b.wav waits
     m_sounds.FinishCurrent();
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER);
     EXPECT_EQ(m_sounds.Paths(EKind::NoStop), (std::vector<std::string>{Sound("a.wav"), Sound("b.wav")}));
-    EXPECT_TRUE(engine.m_arrSoundQueue.empty());
+    EXPECT_TRUE(engine.State().m_arrSoundQueue.empty());
     EXPECT_EQ(m_window.m_mapTimers.count(CPirkoEngine::QUEUE_TIMER), 0u);
-    EXPECT_EQ(engine.m_nQueueTimer, 0u);
+    EXPECT_EQ(engine.State().m_nQueueTimer, 0u);
 
     // Showing the events plays nothing more in this mode.
     m_sounds.m_arrCalls.clear();
@@ -216,12 +217,12 @@ TEST_F(EngineTest, QueuedSoundThatCannotPlayHoldsTheOthers) {
     m_sounds.FinishCurrent();
     for (int i = 0; i < 5; ++i)
         engine.OnTimer(CPirkoEngine::QUEUE_TIMER);
-    EXPECT_EQ(engine.m_arrSoundQueue.front(), "missing.wav");
-    EXPECT_EQ(engine.m_arrSoundQueue.size(), 2u);
+    EXPECT_EQ(engine.State().m_arrSoundQueue.front(), "missing.wav");
+    EXPECT_EQ(engine.State().m_arrSoundQueue.size(), 2u);
     EXPECT_TRUE(m_sounds.Paths(EKind::NoStop).empty());
     EXPECT_EQ(m_window.m_mapTimers.count(CPirkoEngine::QUEUE_TIMER), 1u);
 
-    engine.OnInitialUpdate(); // a reload empties the queue; its next tick only stops the timer
+    Rebuild(); // a reload empties the queue; its next tick only stops the timer
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER);
     EXPECT_EQ(m_window.m_mapTimers.count(CPirkoEngine::QUEUE_TIMER), 0u);
 }
@@ -232,7 +233,7 @@ TEST_F(EngineTest, InterruptingPlaysAtFirstShowingOnly) {
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
     EXPECT_EQ(m_sounds.Paths(EKind::Async), std::vector<std::string>{Sound("a.wav")});
     EXPECT_FALSE(m_sounds.m_arrCalls.back().bDefaultAlert);
-    EXPECT_TRUE(engine.m_arrSoundQueue.empty());
+    EXPECT_TRUE(engine.State().m_arrSoundQueue.empty());
     engine.ShowEvent(1);
     EXPECT_EQ(m_sounds.Paths(EKind::Async).size(), 1u);
     EXPECT_TRUE(m_doc.m_arrOneTime[0]->m_strWaveTag.empty());
@@ -247,7 +248,7 @@ TEST_F(EngineTest, VeryPatientRetriesAtALaterShowing) {
     EXPECT_TRUE(m_doc.m_arrOneTime[0]->m_strWaveTag.empty());
 
     Add(2026, 1, 1, 0, "b", FREQ_ONCE, "", "[Wave=b.wav");
-    engine.OnInitialUpdate();
+    Rebuild();
     m_sounds.SetPlaying(true);
     engine.ShowEvent(2);
     EXPECT_EQ(m_doc.m_arrOneTime[1]->m_strWaveTag, "[Wave=b.wav") << "refused: kept for the next showing";
@@ -262,20 +263,20 @@ TEST_F(EngineTest, OnceADayStampsTheDayAndSilencesLaterStarts) {
     Add(2026, 1, 1, 0, "a", FREQ_ONCE, "", "[Wave=a.wav");
     Build(LocalAt(2026, 12, 14, 8));
     EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 1214);
-    EXPECT_TRUE(m_engine->m_bSound);
+    EXPECT_TRUE(m_engine->State().m_bSound);
     EXPECT_FALSE(m_sounds.m_arrCalls.empty());
 
-    m_engine->OnInitialUpdate(); // a reload on the same day switches sounds off too
-    EXPECT_FALSE(m_engine->m_bSound);
+    Rebuild(); // a reload on the same day switches sounds off too
+    EXPECT_FALSE(m_engine->State().m_bSound);
 
     m_sounds.m_arrCalls.clear();
     Build(LocalAt(2027, 12, 14, 8)); // the stamp has no year: a year later it still matches
-    EXPECT_FALSE(m_engine->m_bSound);
+    EXPECT_FALSE(m_engine->State().m_bSound);
     EXPECT_TRUE(m_sounds.m_arrCalls.empty());
-    EXPECT_TRUE(m_engine->m_arrSoundQueue.empty());
+    EXPECT_TRUE(m_engine->State().m_arrSoundQueue.empty());
 
     Build(LocalAt(2027, 12, 15, 8));
-    EXPECT_TRUE(m_engine->m_bSound);
+    EXPECT_TRUE(m_engine->State().m_bSound);
     EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 1215);
 }
 
@@ -284,13 +285,13 @@ TEST_F(EngineTest, OnceADayKeepsSoundsOffAfterMidnight) {
     m_profile->WriteProfileInt("Default", "Patience", 0);
     Add(2026, 1, 1, 0, "every day", FREQ_OTHER, "", "[Wave=a.wav", 1);
     CPirkoEngine& engine = Build(LocalAt(2026, 12, 14, 23, 59));
-    EXPECT_TRUE(engine.m_bSound);
+    EXPECT_TRUE(engine.State().m_bSound);
     m_sounds.m_arrCalls.clear();
     m_clock.Set(LocalAt(2026, 12, 15, 0, 0));
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER); // the change of date reloads
     ASSERT_EQ(m_window.Count("Reload"), 1);
     EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 1215);
-    EXPECT_FALSE(engine.m_bSound);
+    EXPECT_FALSE(engine.State().m_bSound);
     for (int i = 0; i < 3; ++i)
         engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_TRUE(m_sounds.m_arrCalls.empty()) << m_sounds.m_arrCalls.front().strPath;
@@ -302,9 +303,9 @@ TEST_F(EngineTest, DryRunLeavesTheSettingsFileAlone) {
     m_clock.Set(LocalAt(2026, 12, 14, 8));
     CPirkoEngine engine(m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell, m_window, m_strFolder);
     m_engine.reset();
-    engine.m_bWriteSettings = false;
+    engine.SetWriteSettings(false);
     m_window.m_fnSnapshot = nullptr;
-    engine.OnInitialUpdate();
+    EXPECT_TRUE(engine.BuildFromFile(SaveFile(), CPirkoEngine::EDamagedFile::Abandon));
     EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 0);
     EXPECT_EQ(fs::last_write_time(m_strFolder + "Zelto.ini"), before);
 }

@@ -23,9 +23,7 @@ protected:
         Add(2026, 1, 1, 0, "bad frequency", 7);
         Add(2026, 1, 1, 0, "daily", FREQ_OTHER, "", "", 1);
         Add(2026, 1, 1, 0, "silent daily", FREQ_OTHER, "", "", 1, false);
-        m_strPath = m_strFolder + "Events.zlt";
-        ASSERT_TRUE(m_doc.OnSaveDocument(m_strPath, m_messages));
-        m_doc.DeleteContents();
+        m_strPath = SaveFile();
         m_clock.Set(LocalAt(2026, 12, 14, 8));
         m_engine = std::make_unique<CPirkoEngine>(m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell,
                                                   m_window, m_strFolder);
@@ -57,19 +55,19 @@ TEST_F(FileBuildTest, KeepsOnlyWhatTheBuildRefersToAndComplainsAfterTheWholeFile
     EXPECT_EQ(m_window.Count("FitFrameToForm"), 1);
     EXPECT_EQ(Kept(), (std::vector<std::string>{"today", "in two days", "daily"}));
     EXPECT_EQ(ShownNotes(), (std::vector<std::string>{"today", "in two days", "daily"}));
-    EXPECT_EQ(m_engine->m_nToday, 2);
-    EXPECT_EQ(m_engine->m_arrAlarms, std::vector<std::string>{"930;0Alarm.wav"});
+    EXPECT_EQ(m_engine->State().m_nToday, 2);
+    EXPECT_EQ(m_engine->State().m_arrAlarms, std::vector<std::string>{"930;0Alarm.wav"});
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Error: Updating dates of periodic events"});
     EXPECT_EQ(m_window.m_arrShown.back().strNoteLine, "today    @9:30AM");
     EXPECT_EQ(m_sounds.Paths(EKind::Async), std::vector<std::string>{Sound("3.wav")});
-    EXPECT_EQ(m_engine->m_arrSoundQueue, std::deque<std::string>{"a.wav"});
+    EXPECT_EQ(m_engine->State().m_arrSoundQueue, std::deque<std::string>{"a.wav"});
     EXPECT_EQ(m_profile->GetProfileInt("startup", "Today", 0), 1214);
 
     // A reload on the same day reads the stamp: sounds off. The events of the last build are gone.
     m_sounds.m_arrCalls.clear();
     ASSERT_TRUE(m_engine->BuildFromFile(m_strPath, EDamagedFile::BuildNothing));
-    EXPECT_FALSE(m_engine->m_bSound);
-    EXPECT_TRUE(m_engine->m_arrSoundQueue.empty());
+    EXPECT_FALSE(m_engine->State().m_bSound);
+    EXPECT_TRUE(m_engine->State().m_arrSoundQueue.empty());
     EXPECT_EQ(Kept(), (std::vector<std::string>{"today", "in two days", "daily"}));
     EXPECT_EQ(m_window.Count("FitFrameToForm"), 1);
     EXPECT_EQ(m_window.Count("SetTimer 1"), 1);
@@ -103,12 +101,12 @@ TEST_P(DamagedFileBuildTest, LeavesNothingOfWhatWasReadBeforeTheDamage) {
     EXPECT_FALSE(c.fnBuild(*m_engine, m_strPath));
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Unexpected file format."});
     EXPECT_TRUE(Kept().empty());
-    EXPECT_TRUE(m_engine->m_listShown.empty());
-    EXPECT_TRUE(m_engine->m_arrAlarms.empty());
-    EXPECT_TRUE(m_engine->m_arrSoundQueue.empty());
-    EXPECT_EQ(m_engine->m_nToday, 0);
-    EXPECT_EQ(m_engine->m_nAlarms, 0);
-    EXPECT_EQ(m_engine->m_nTotal, 0);
+    EXPECT_TRUE(m_engine->State().m_listShown.empty());
+    EXPECT_TRUE(m_engine->State().m_arrAlarms.empty());
+    EXPECT_TRUE(m_engine->State().m_arrSoundQueue.empty());
+    EXPECT_EQ(m_engine->State().m_nToday, 0);
+    EXPECT_EQ(m_engine->State().m_nAlarms, 0);
+    EXPECT_EQ(m_engine->State().m_nTotal, 0);
     EXPECT_EQ(m_window.m_arrCalls.empty(), !c.bTouchesWindow);
     if (c.bBuildsNothing) {
         // The build over nothing runs to its end: count sound, timer, stamp, "Nothing".

@@ -21,7 +21,7 @@ TEST_F(EngineTest, OneTimeEventsNearAndFarMatchTheNoonRuleAcrossClockChanges) {
         SCOPED_TRACE(std::string(at.pszZone) + " " + std::to_string(at.y) + "-" + std::to_string(at.m) + "-" +
                      std::to_string(at.d));
         SetTimeZone(at.pszZone);
-        m_doc.DeleteContents();
+        m_file.DeleteContents();
         const std::time_t now = LocalAt(at.y, at.m, at.d, at.h);
         std::tm tmNow{};
         localtime_r(&now, &tmNow);
@@ -42,7 +42,7 @@ TEST_F(EngineTest, OneTimeEventsNearAndFarMatchTheNoonRuleAcrossClockChanges) {
         }
         const CPirkoEngine& engine = Build(now);
         EXPECT_EQ(ShownNotes(), arrExpected);
-        EXPECT_EQ(engine.m_nToday, nExpectedToday);
+        EXPECT_EQ(engine.State().m_nToday, nExpectedToday);
         EXPECT_GT(nExpectedToday, 0);
     }
 }

@@ -35,7 +35,7 @@ TEST_P(CycleTest, StepsWrapsAndEnds) {
     for (int i = 1; i <= c.nEntries; ++i)
         Add(2026, 1, 1, 0, "entry " + std::to_string(i));
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
-    engine.m_bInBackground = c.bInBackground;
+    engine.SetInBackground(c.bInBackground);
     EXPECT_EQ(m_window.m_arrShown.back().nCurrent, c.nEntries > 0 ? 1 : 0);
 
     std::vector<int> arrShown;
@@ -67,13 +67,13 @@ TEST_F(EngineTest, InTrayShowsNothingAndComingBackMeetsTheWrapRule) {
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     ASSERT_EQ(m_window.Count("PostMinimize"), 1);
-    engine.m_bInTray = true; // what the frame does on minimizing
+    engine.SetInTray(true); // what the frame does on minimizing
     const std::size_t nShown = m_window.m_arrShown.size();
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.m_arrShown.size(), nShown);
     EXPECT_EQ(m_window.Count("PostMinimize"), 1);
 
-    engine.m_bInTray = false; // restored by the user: the cycle counter is spent, so it ends at once
+    engine.SetInTray(false); // restored by the user: the cycle counter is spent, so it ends at once
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.Count("PostMinimize"), 2);
 }
@@ -83,7 +83,7 @@ TEST_F(EngineTest, ManualSteppingWithTheArrows) {
     for (const char* psz : {"one", "two", "three"})
         Add(2026, 1, 1, 0, psz);
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
-    EXPECT_EQ(engine.m_nCurrent, 1);
+    EXPECT_EQ(engine.State().m_nCurrent, 1);
     auto shownAfter = [&](int nDelta) {
         const std::size_t nBefore = m_window.m_arrShown.size();
         engine.OnDeltaPos(nDelta);
@@ -102,32 +102,34 @@ TEST_F(EngineTest, ManualSteppingWithTheArrows) {
 
 TEST_F(EngineTest, ArrowsStopALoopingAlarmAndDoNothingElseWhenAutomated) {
     Add(2026, 1, 1, 0, "one");
-    Add(2026, 1, 1, 0, "two");
+    Add(2026, 1, 1, 0, "two", FREQ_ONCE, "[Time=11:00AM;000-Wake.wav]1");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 10));
-    engine.m_bLooping = true;
+    engine.FireAlarm(0); // the continuous alarm of "two"
+    ASSERT_TRUE(engine.State().m_bLooping);
     const std::size_t nBefore = m_window.m_arrShown.size();
     engine.OnDeltaPos(+1);
     EXPECT_EQ(m_window.m_arrShown.size(), nBefore);
-    EXPECT_FALSE(engine.m_bLooping);
+    EXPECT_FALSE(engine.State().m_bLooping);
     EXPECT_EQ(m_sounds.m_arrCalls.back().kind, FakeSoundService::EKind::Stop);
 
-    engine.m_bLooping = true;
+    engine.FireAlarm(0);
+    ASSERT_TRUE(engine.State().m_bLooping);
     engine.OnEditFocus();
-    EXPECT_FALSE(engine.m_bLooping);
+    EXPECT_FALSE(engine.State().m_bLooping);
     EXPECT_EQ(m_window.m_nFocusSpin, 2);
 }
 
 TEST_F(EngineTest, ChangeOfDateReloadsAndRebuildsForTheNewDay) {
     Add(2026, 1, 2, 0, "tomorrow");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 23, 59));
-    EXPECT_EQ(engine.m_nTotal, 0);
+    EXPECT_EQ(engine.State().m_nTotal, 0);
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.Count("Reload"), 0);
     m_clock.Set(LocalAt(2026, 1, 2, 0, 0));
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.Count("Reload"), 1);
-    EXPECT_EQ(engine.m_nTotal, 1);
-    EXPECT_EQ(engine.m_nToday, 1);
+    EXPECT_EQ(engine.State().m_nTotal, 1);
+    EXPECT_EQ(engine.State().m_nToday, 1);
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.Count("Reload"), 1);
 }
@@ -138,12 +140,12 @@ TEST_F(EngineTest, ScheduleNextNotifyAddsTheMinutesAndWrapsAtMidnight) {
         bool bTomorrow;
     } const cases[] = {{120, 1000, 1200, false}, {90, 1045, 1215, false}, {15, 959, 1014, false},
                        {120, 2330, 130, true},   {30, 2345, 15, true},    {600, 1800, 400, true}};
-    Build(LocalAt(2026, 1, 1, 10));
     for (const auto& c : cases) {
-        m_engine->m_nMinutes = c.nMinutes;
+        Set("Minutes", c.nMinutes);
+        Build(LocalAt(2026, 1, 1, 10));
         m_engine->ScheduleNextNotify(c.nNow);
-        EXPECT_EQ(m_engine->m_nNextNotify, c.nNext) << c.nNow << " + " << c.nMinutes;
-        EXPECT_EQ(m_engine->m_bNextNotifyTomorrow, c.bTomorrow);
+        EXPECT_EQ(m_engine->State().m_nNextNotify, c.nNext) << c.nNow << " + " << c.nMinutes;
+        EXPECT_EQ(m_engine->State().m_bNextNotifyTomorrow, c.bTomorrow);
     }
 }
 
@@ -152,8 +154,8 @@ TEST_F(EngineTest, PeriodicNotificationAcrossMidnight) {
     Set("Minutes", 120);
     Add(2026, 1, 2, 3, "soon");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 23, 30));
-    EXPECT_EQ(engine.m_nNextNotify, 130);
-    engine.m_bInTray = true;
+    EXPECT_EQ(engine.State().m_nNextNotify, 130);
+    engine.SetInTray(true);
     m_sounds.m_arrCalls.clear();
 
     m_clock.Set(LocalAt(2026, 1, 1, 23, 45)); // 2345 is later than 0130, but 0130 is tomorrow's
@@ -163,18 +165,18 @@ TEST_F(EngineTest, PeriodicNotificationAcrossMidnight) {
     m_clock.Set(LocalAt(2026, 1, 2, 0, 0)); // the reload at the change of date schedules afresh
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.Count("Reload"), 1);
-    EXPECT_EQ(engine.m_nNextNotify, 200);
+    EXPECT_EQ(engine.State().m_nNextNotify, 200);
     EXPECT_EQ(m_window.Count("Restore"), 0);
 
-    engine.m_bInTray = true;
+    engine.SetInTray(true);
     m_clock.Set(LocalAt(2026, 1, 2, 1, 59));
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.Count("Restore"), 0);
     m_clock.Set(LocalAt(2026, 1, 2, 2, 0));
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(m_window.Count("Restore"), 1);
-    EXPECT_FALSE(engine.m_bInTray);
-    EXPECT_EQ(engine.m_nNextNotify, 400);
+    EXPECT_FALSE(engine.State().m_bInTray);
+    EXPECT_EQ(engine.State().m_nNextNotify, 400);
     EXPECT_EQ(m_sounds.Paths(FakeSoundService::EKind::Async).back(), Sound("1.wav"));
 }
 
@@ -183,7 +185,7 @@ TEST_F(EngineTest, SkippedOrDisabledPeriodicNotificationNeverComes) {
         Set("Periodic Notify", bSkip ? 1 : 0);
         CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 8));
         if (bSkip)
-            engine.m_bPeriodicActive = false;
+            engine.SetPeriodicActive(false);
         m_clock.Set(LocalAt(2026, 1, 1, 18));
         engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
         EXPECT_EQ(m_window.Count("Restore"), 0);

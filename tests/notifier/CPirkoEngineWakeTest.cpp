@@ -17,7 +17,7 @@ protected:
     // Ticks every timer step from the clock's time up to and including the given moment.
     void TickUntil(std::time_t until) {
         while (m_clock.Now() < until) {
-            m_clock.Advance(m_engine->m_nTimerStep);
+            m_clock.Advance(m_engine->State().m_nTimerStep);
             m_engine->OnTimer(CPirkoEngine::CYCLE_TIMER);
         }
     }
@@ -30,7 +30,7 @@ TEST_F(WakeTest, AlarmsThatPassedWhileAsleepFireOnceEachLateAndInOrder) {
     // By the tick's jump and by the power manager's word, which then needs no jump of its own.
     for (const bool bPowerManager : {false, true}) {
         SCOPED_TRACE(bPowerManager ? "power manager" : "clock jump");
-        m_doc.DeleteContents();
+        m_file.DeleteContents();
         m_listener.m_arrFired.clear();
         Add(2026, 3, 2, 0, "before", FREQ_ONCE, "[Time=09:00AM;000-a.wav]0");
         Add(2026, 3, 2, 0, "asleep one", FREQ_ONCE, "[Time=10:00AM;000-b.wav]0");
@@ -46,14 +46,14 @@ TEST_F(WakeTest, AlarmsThatPassedWhileAsleepFireOnceEachLateAndInOrder) {
         m_clock.Set(LocalAt(2026, 3, 2, 11, 30));
         if (bPowerManager) {
             engine.OnResume();
-            EXPECT_EQ(engine.m_arrAlarms, (Strings{"1000!;0b.wav", "1050!;0c.wav", "1200;0d.wav"}));
+            EXPECT_EQ(engine.State().m_arrAlarms, (Strings{"1000!;0b.wav", "1050!;0c.wav", "1200;0d.wav"}));
         }
         Tick();
         EXPECT_EQ(m_listener.m_arrFired, (Strings{"900 before", "1000 asleep one late"}));
         // A reload between the two late ones keeps the one still due, and not the one before the sleep.
         m_window.m_arrCalls.clear();
-        engine.OnInitialUpdate();
-        EXPECT_EQ(engine.m_arrAlarms, (Strings{"1050!;0c.wav", "1200;0d.wav"}));
+        Rebuild();
+        EXPECT_EQ(engine.State().m_arrAlarms, (Strings{"1050!;0c.wav", "1200;0d.wav"}));
         TickUntil(LocalAt(2026, 3, 2, 11, 31));
         EXPECT_EQ(m_listener.m_arrFired,
                   (Strings{"900 before", "1000 asleep one late", "1050 asleep two late"}));
@@ -67,7 +67,7 @@ TEST_F(WakeTest, AlarmsThatPassedWhileAsleepFireOnceEachLateAndInOrder) {
 }
 
 TEST_F(WakeTest, AJumpAcrossMidnightRunsTheChangeOfDateAndFiresTheNewDaysPassedAlarms) {
-    m_window.m_fnReload = [this] { m_engine->OnInitialUpdate(); };
+    m_window.m_fnReload = [this] { m_engine->ReloadFile(SaveFile()); };
     Add(2026, 3, 2, 0, "daily early", FREQ_OTHER, "[Time=07:00AM;000-e.wav]1", "", 1);
     Add(2026, 3, 2, 0, "daily late", FREQ_OTHER, "[Time=10:00AM;000-f.wav]0", "", 1);
     Add(2026, 3, 3, 0, "tomorrow only", FREQ_ONCE, "[Time=06:00AM;000-g.wav]0");
@@ -76,11 +76,11 @@ TEST_F(WakeTest, AJumpAcrossMidnightRunsTheChangeOfDateAndFiresTheNewDaysPassedA
     m_clock.Set(LocalAt(2026, 3, 3, 8, 0)); // slept through the night
     Tick();
     EXPECT_EQ(m_window.Count("Reload"), 1);
-    EXPECT_EQ(engine.m_timeTodayNoon, LocalAt(2026, 3, 3, 12, 0));
-    EXPECT_EQ(engine.m_nToday, 3);
+    EXPECT_EQ(engine.State().m_timeTodayNoon, LocalAt(2026, 3, 3, 12, 0));
+    EXPECT_EQ(engine.State().m_nToday, 3);
     // In list order, one a tick: the one-time list's first.
     EXPECT_EQ(m_listener.m_arrFired, Strings{"600 tomorrow only late"});
-    EXPECT_EQ(engine.m_arrAlarms, (Strings{"700!;1e.wav", "1000;0f.wav"}));
+    EXPECT_EQ(engine.State().m_arrAlarms, (Strings{"700!;1e.wav", "1000;0f.wav"}));
     Tick();
     EXPECT_EQ(m_listener.m_arrFired, (Strings{"600 tomorrow only late", "700 daily early late looping"}));
     Tick();
@@ -94,10 +94,10 @@ TEST_F(WakeTest, AClockSetBackFiresNothingAgain) {
     TickUntil(LocalAt(2026, 3, 2, 9, 1));
     m_clock.Set(LocalAt(2026, 3, 2, 8, 30));
     Tick();
-    engine.OnInitialUpdate(); // a reload under the earlier clock
+    Rebuild(); // a reload under the earlier clock
     TickUntil(LocalAt(2026, 3, 2, 9, 5));
     EXPECT_EQ(m_listener.m_arrFired, Strings{"900 once"});
-    EXPECT_TRUE(engine.m_arrAlarms.empty());
+    EXPECT_TRUE(engine.State().m_arrAlarms.empty());
 }
 
 TEST_F(WakeTest, AReloadAfterAnAlarmFiredDoesNotTakeItAgain) {
@@ -107,11 +107,11 @@ TEST_F(WakeTest, AReloadAfterAnAlarmFiredDoesNotTakeItAgain) {
     CPirkoEngine& engine = Start(LocalAt(2026, 3, 2, 9, 39));
     TickUntil(LocalAt(2026, 3, 2, 9, 40));
     EXPECT_EQ(m_listener.m_arrFired, Strings{"940 lead"});
-    engine.OnInitialUpdate();
-    EXPECT_EQ(engine.m_arrAlarms, Strings{"940;0a.wav"});
+    Rebuild();
+    EXPECT_EQ(engine.State().m_arrAlarms, Strings{"940;0a.wav"});
     TickUntil(LocalAt(2026, 3, 2, 9, 50));
-    engine.OnInitialUpdate();
-    EXPECT_TRUE(engine.m_arrAlarms.empty());
+    Rebuild();
+    EXPECT_TRUE(engine.State().m_arrAlarms.empty());
     EXPECT_EQ(m_listener.m_arrFired, (Strings{"940 lead", "940 lead"}));
 }
 

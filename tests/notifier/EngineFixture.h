@@ -51,10 +51,10 @@ protected:
         m_strFolder = m_dir.string() + "/";
         m_profile = std::make_unique<CProfile>(m_strFolder + "Zelto.ini");
         m_window.m_fnSnapshot = [this] {
-            return FakeNotifierWindow::SShown{m_engine->m_strDateLine, m_engine->m_nCurrent,
-                                              m_engine->m_strNoteLine, m_engine->m_nTotal};
+            return FakeNotifierWindow::SShown{m_engine->State().m_strDateLine, m_engine->State().m_nCurrent,
+                                              m_engine->State().m_strNoteLine, m_engine->State().m_nTotal};
         };
-        m_window.m_fnReload = [this] { m_engine->OnInitialUpdate(); };
+        m_window.m_fnReload = [this] { m_engine->ReloadFile(SaveFile()); };
     }
     void TearDown() override {
         m_engine.reset();
@@ -63,28 +63,42 @@ protected:
 
     void Set(const char* pszKey, int n) { m_profile->WriteProfileInt("Startup", pszKey, n); }
 
+    // An event of the events file (m_file), which the next Build or Rebuild writes and reads.
     CEvent& Add(int y, int mo, int d, int nAdvance, const std::string& strNote, int nFreq = FREQ_ONCE,
                 const std::string& strTime = "", const std::string& strWave = "", int nCode = 0,
                 bool bNotify = true) {
         auto p =
             std::make_unique<CEvent>(y, mo, d, nAdvance, strNote, nFreq, bNotify, strTime, strWave, nCode);
         CEvent& e = *p;
-        (nFreq == FREQ_ONCE ? m_doc.m_arrOneTime : m_doc.m_arrPeriodic).push_back(std::move(p));
+        (nFreq == FREQ_ONCE ? m_file.m_arrOneTime : m_file.m_arrPeriodic).push_back(std::move(p));
         return e;
     }
 
-    // Makes the engine (reading the settings as they are now) and runs the first build.
+    // Writes m_file as the program folder's "Events.zlt"; returns its path.
+    std::string SaveFile() {
+        const std::string strPath = m_strFolder + "Events.zlt";
+        FakeMessageSink saving;
+        EXPECT_TRUE(m_file.OnSaveDocument(strPath, saving));
+        return strPath;
+    }
+
+    // Makes the engine (reading the settings as they are now) and runs the first build as the notifier
+    // does: over the events file, read event by event into m_doc.
     CPirkoEngine& Build(std::time_t now) {
         m_clock.Set(now);
         m_engine = std::make_unique<CPirkoEngine>(m_doc, *m_profile, m_clock, m_messages, m_sounds, m_shell,
                                                   m_window, m_strFolder);
-        m_engine->OnInitialUpdate();
+        EXPECT_TRUE(m_engine->BuildFromFile(SaveFile(), CPirkoEngine::EDamagedFile::Abandon));
         return *m_engine;
+    }
+    // A later build over the events file as it is now (the first build's timers and sounds not again).
+    void Rebuild() {
+        EXPECT_TRUE(m_engine->BuildFromFile(SaveFile(), CPirkoEngine::EDamagedFile::BuildNothing));
     }
 
     std::vector<std::string> ShownNotes() const {
         std::vector<std::string> arr;
-        for (const CEvent* p : m_engine->m_listShown)
+        for (const CEvent* p : m_engine->State().m_listShown)
             arr.push_back(p->m_strNote);
         return arr;
     }
@@ -94,7 +108,8 @@ protected:
     fs::path m_dir;
     std::string m_strFolder;
     std::unique_ptr<CProfile> m_profile;
-    CEventDocument m_doc;
+    CEventDocument m_file; // what the events file holds
+    CEventDocument m_doc;  // the notifier's document: the events its build refers to
     CFixedClock m_clock;
     FakeMessageSink m_messages;
     FakeSoundService m_sounds;

@@ -34,7 +34,7 @@ protected:
         m_clock.Set(now);
         m_engine = std::make_unique<CPirkoEngine>(m_doc, *m_profile, m_clock, m_messages, *m_pReal, m_shell,
                                                   m_window, m_strFolder);
-        m_engine->OnInitialUpdate();
+        EXPECT_TRUE(m_engine->BuildFromFile(SaveFile(), CPirkoEngine::EDamagedFile::Abandon));
         return *m_engine;
     }
     std::unique_ptr<CSoundProxy> m_pReal;
@@ -61,11 +61,11 @@ TEST_F(RealSoundTest, QueuedEventSoundWaitsForTheCountSoundToEnd) {
     CPirkoEngine& engine = BuildReal(LocalAt(2026, 1, 1, 10));
     ASSERT_TRUE(m_pReal->IsPlaying()) << "the count sound 1.wav plays without waiting";
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER);
-    EXPECT_EQ(engine.m_arrSoundQueue.size(), 1u) << "refused while the count sound plays";
+    EXPECT_EQ(engine.State().m_arrSoundQueue.size(), 1u) << "refused while the count sound plays";
 
     ASSERT_TRUE(ended.wait(10000)) << "the end of the count sound is noticed";
     engine.OnTimer(CPirkoEngine::QUEUE_TIMER);
-    EXPECT_TRUE(engine.m_arrSoundQueue.empty());
+    EXPECT_TRUE(engine.State().m_arrSoundQueue.empty());
     EXPECT_TRUE(m_pReal->IsPlaying()) << "Harp.wav plays now";
     EXPECT_EQ(m_window.m_mapTimers.count(CPirkoEngine::QUEUE_TIMER), 0u);
     m_pReal->StopAll();

@@ -121,8 +121,9 @@ TEST_F(DesktopNotificationsTest, WithoutAServerNothingShowsAndNothingWaits) {
     QTest::qWait(500);
     // The bus may start a notification server on demand (dunst's service file); only without one does
     // nothing show.
-    if (!notes.IsServed())
+    if (!notes.IsServed()) {
         EXPECT_EQ(spyShown.count(), 0);
+    }
 }
 
 } // namespace

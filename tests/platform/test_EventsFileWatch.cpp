@@ -75,15 +75,18 @@ TEST_F(EventsFileWatchTest, ReadsOtherFilesAndTheFileAsLoadedMakeNone) {
     EXPECT_EQ(ChangesWithin(spy), 0);
 }
 
-TEST_F(EventsFileWatchTest, TheManagersNoticeReloadsOnlyAFileNotYetLoaded) {
-    EXPECT_FALSE(m_pWatch->NoticeNeedsReload()) << "the file as just loaded";
+// One save, seen by the watch and announced by the manager: whichever comes first reloads, the other
+// finds nothing left to do. Every other notice reloads, the file changed or not.
+TEST_F(EventsFileWatchTest, TheManagersNoticeReloadsUnlessTheWatchReportedThatSave) {
+    EXPECT_TRUE(m_pWatch->NoticeNeedsReload()) << "a notice for the file as loaded at start";
+    QSignalSpy spy(m_pWatch.get(), &CEventsFileWatch::changed);
     ReplaceFileAtomically(m_folder / "Events.zlt", "saved");
-    EXPECT_TRUE(m_pWatch->NoticeNeedsReload());
-    m_pWatch->NoteLoaded();
-    EXPECT_FALSE(m_pWatch->NoticeNeedsReload());
-    // A notice without any load of ours ever is always answered.
-    CEventsFileWatch fresh(m_strFolder, "Events.zlt");
-    EXPECT_TRUE(fresh.NoticeNeedsReload());
+    EXPECT_TRUE(m_pWatch->NoticeNeedsReload()) << "the notice came first";
+    ASSERT_TRUE(spy.wait(2000));
+    m_pWatch->NoteLoaded(); // the reload the watch caused
+    EXPECT_FALSE(m_pWatch->NoticeNeedsReload()) << "the watch saw this save first";
+    ReplaceFileAtomically(m_folder / "Events.zlt", "saved again");
+    EXPECT_TRUE(m_pWatch->NoticeNeedsReload()) << "a save the watch has not reported yet";
 }
 
 } // namespace

@@ -28,7 +28,7 @@ int BuildEntries(CEventDocument& doc, std::time_t now, const CTempFolder& folder
     FakeNotifierWindow window;
     CPirkoEngine engine(doc, profile, clock, messages, sounds, shell, window, folder.Path());
     engine.OnInitialUpdate();
-    return engine.m_nTotal;
+    return engine.State().m_nTotal;
 }
 
 // Advances of billions of days made the build walk every day of the window, for hours. Such windows are

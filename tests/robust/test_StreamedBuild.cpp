@@ -71,10 +71,16 @@ protected:
     }
 
     static SResult Collect(const CPirkoEngine& engine, const FakeMessageSink& messages) {
-        SResult r{engine.m_nToday,    engine.m_nTotal,        engine.m_nAlarms,     {},
-                  engine.m_arrAlarms, engine.m_arrSoundQueue, engine.m_strDateLine, engine.m_strNoteLine,
+        SResult r{engine.State().m_nToday,
+                  engine.State().m_nTotal,
+                  engine.State().m_nAlarms,
+                  {},
+                  engine.State().m_arrAlarms,
+                  engine.State().m_arrSoundQueue,
+                  engine.State().m_strDateLine,
+                  engine.State().m_strNoteLine,
                   messages.Texts()};
-        for (const CEvent* p : engine.m_listShown)
+        for (const CEvent* p : engine.State().m_listShown)
             r.arrShown.push_back(std::to_string(p->m_nYear) + "-" + std::to_string(p->m_nMonth) + "-" +
                                  std::to_string(p->m_nDay) + " " + p->m_strNote);
         return r;
@@ -109,12 +115,13 @@ protected:
         CPirkoEngine engine(kept, *m_profile, clock, messages, sounds, shell, window, m_strFolder);
         EXPECT_TRUE(engine.BuildFromFile(strPath, CPirkoEngine::EDamagedFile::BuildNothing));
         // Every event kept is shown or became an alarm; every shown entry lives in the document.
-        std::set<const CEvent*> setKept, setShown(engine.m_listShown.begin(), engine.m_listShown.end());
+        std::set<const CEvent*> setKept,
+            setShown(engine.State().m_listShown.begin(), engine.State().m_listShown.end());
         for (const EventList* pList : {&kept.m_arrOneTime, &kept.m_arrPeriodic})
             for (const auto& p : *pList)
                 setKept.insert(p.get());
         EXPECT_TRUE(std::includes(setKept.begin(), setKept.end(), setShown.begin(), setShown.end()));
-        EXPECT_LE(setKept.size(), setShown.size() + engine.m_arrAlarms.size());
+        EXPECT_LE(setKept.size(), setShown.size() + engine.State().m_arrAlarms.size());
         return Collect(engine, messages);
     }
 
