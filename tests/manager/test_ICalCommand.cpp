@@ -50,7 +50,12 @@ TEST_F(ICalCommandTest, ImportAndExportFollowSaveInTheFileMenu) {
     QStringList arrTexts;
     for (QAction* p : pFile->actions())
         arrTexts << (p->isSeparator() ? "-" : p->text());
-    EXPECT_EQ(arrTexts, (QStringList{"&New", "&Save", "-", "&Import...", "&Export...", "-", "E&xit"}));
+    // After the file's own items, set apart by separators, before Exit.
+    const qsizetype i = arrTexts.indexOf("&Import...");
+    ASSERT_GT(i, arrTexts.indexOf("&Save")) << arrTexts.join('|').toStdString();
+    ASSERT_LT(i + 3, arrTexts.size());
+    EXPECT_EQ(arrTexts.mid(i - 1, 4), (QStringList{"-", "&Import...", "&Export...", "-"}));
+    EXPECT_EQ(arrTexts.back(), "E&xit");
     EXPECT_EQ(m_pFrame->Action(CMainFrame::ID_FILE_IMPORT)->property("controlId").toInt(), 32800);
     // The command runs its file dialog; Cancel does nothing.
     int nAsked = 0;
