@@ -45,7 +45,7 @@ public:
     // Called after each answer (or failure) with the running count of requests; for watching a pass.
     void SetAfterEachRequest(std::function<void(int nRequest)> fn) { m_fnAfterEach = std::move(fn); }
     // Each request's bound, milliseconds (no byte for that long ends it).
-    static constexpr int kTransferTimeoutMs = 30000;
+    static constexpr int kTransferTimeoutMs = 120000;
 
 private:
     QNetworkReply* Start(const SDavRequest& req);
