@@ -423,11 +423,10 @@ icalcomponent* Alarm(icalproperty_action action, int nSecondsBefore, const std::
 }
 
 // The VEVENT of an event (nullptr when it has no form). bPrivate: with the X- properties.
-icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const icaltimetype& stamp,
-                           bool bWithTask, bool bPrivate) {
-    SRule rule;
-    if (!RuleOf(ev, rule).empty())
-        return nullptr;
+// The VEVENT of an event whose rule RuleOf gave and whose private fields are strFields.
+icalcomponent* BuildVEvent(const CEvent& ev, const SRule& rule, const std::string& strFields,
+                           const std::string& strUid, const icaltimetype& stamp, bool bWithTask,
+                           bool bPrivate) {
     icalcomponent* pEvent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icalcomponent_add_property(pEvent, icalproperty_new_uid(strUid.c_str()));
     icalcomponent_add_property(pEvent, icalproperty_new_dtstamp(stamp));
@@ -474,11 +473,20 @@ icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const ic
     if (bPrivate) {
         // The fields, and the fingerprint of the standard properties they go with.
         icalcomponent_add_property(
-            pEvent, XProperty(kPrivateEvent, PrivateFields(ev) + " " + Hex(StandardFingerprint(pEvent))));
+            pEvent, XProperty(kPrivateEvent, strFields + " " + Hex(StandardFingerprint(pEvent))));
         if (bWithTask && !tag.strProgram.empty())
             icalcomponent_add_property(pEvent, XProperty(kPrivateTask, tag.strProgram));
     }
     return pEvent;
+}
+
+// The same from the event alone; nullptr when it has no form.
+icalcomponent* BuildVEvent(const CEvent& ev, const std::string& strUid, const icaltimetype& stamp,
+                           bool bWithTask, bool bPrivate) {
+    SRule rule;
+    if (!RuleOf(ev, rule).empty())
+        return nullptr;
+    return BuildVEvent(ev, rule, PrivateFields(ev), strUid, stamp, bWithTask, bPrivate);
 }
 
 icalcomponent* NewCalendar() {
@@ -505,6 +513,21 @@ std::uint64_t Fnv1a(std::uint64_t h, std::string_view s) {
         h *= 0x100000001b3ULL;
     }
     return h;
+}
+
+// The content a UID stands for: the private fields, the note and the whole time tag.
+std::uint64_t ContentHash(const CEvent& ev, const std::string& strFields) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    h = Fnv1a(h, strFields);
+    h = Fnv1a(h, ev.m_strNote);
+    return Fnv1a(h, ev.m_strTimeTag);
+}
+
+std::string UidOf(std::uint64_t nContent, unsigned nOrdinal) {
+    const std::uint64_t h = Fnv1a(nContent, std::to_string(nOrdinal));
+    char sz[40];
+    std::snprintf(sz, sizeof sz, "zelto-%016llx@zelto", static_cast<unsigned long long>(h));
+    return sz;
 }
 
 // ---- import ----------------------------------------------------------------------------------------
@@ -1169,13 +1192,21 @@ std::string CICalConverter::ExportEvent(const CEvent& event, const std::string& 
 std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const EventList& arrPeriodic,
                                            std::time_t tStamp, std::vector<SICalRemark>* pSkipped,
                                            bool bWithTask) {
-    ComponentPtr pCal(NewCalendar());
+    // libical writes the calendar's frame and each VEVENT; each event is built, written into the frame and
+    // freed before the next, so a long list never stands twice in memory as components.
+    const std::string strFrame = [] {
+        ComponentPtr pCal(NewCalendar());
+        return AsText(pCal.get());
+    }();
+    const std::size_t nClose = strFrame.rfind("END:VCALENDAR");
+    std::string strOut = strFrame.substr(0, nClose);
     const icaltimetype stamp = StampOf(tStamp);
     // Equal events get different UIDs by their order among equals.
-    std::unordered_map<std::string, unsigned> mapSeen;
+    std::unordered_map<std::uint64_t, unsigned> mapSeen;
     for (const EventList* pList : {&arrOneTime, &arrPeriodic}) {
         for (const auto& pEvent : *pList) {
-            const std::string strReason = ExportReason(*pEvent);
+            SRule rule;
+            const std::string strReason = RuleOf(*pEvent, rule);
             if (!strReason.empty()) {
                 if (pSkipped) {
                     const std::string strNote = Lf(pEvent->m_strNote);
@@ -1183,25 +1214,22 @@ std::string CICalConverter::ExportCalendar(const EventList& arrOneTime, const Ev
                 }
                 continue;
             }
-            const std::string strUid0 = MakeUid(*pEvent, 0);
-            const unsigned nOrdinal = mapSeen[strUid0]++;
-            icalcomponent_add_component(pCal.get(),
-                                        BuildVEvent(*pEvent, nOrdinal ? MakeUid(*pEvent, nOrdinal) : strUid0,
-                                                    stamp, bWithTask, true));
+            const std::string strFields = PrivateFields(*pEvent);
+            const std::uint64_t nContent = ContentHash(*pEvent, strFields);
+            const unsigned nOrdinal = mapSeen[nContent]++;
+            ComponentPtr pVEvent(
+                BuildVEvent(*pEvent, rule, strFields, UidOf(nContent, nOrdinal), stamp, bWithTask, true));
+            char* psz = icalcomponent_as_ical_string_r(pVEvent.get());
+            strOut += psz;
+            icalmemory_free_buffer(psz);
         }
     }
-    return AsText(pCal.get());
+    strOut += strFrame.substr(nClose);
+    return strOut;
 }
 
 std::string CICalConverter::MakeUid(const CEvent& event, unsigned nOrdinal) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    h = Fnv1a(h, PrivateFields(event));
-    h = Fnv1a(h, event.m_strNote);
-    h = Fnv1a(h, event.m_strTimeTag);
-    h = Fnv1a(h, std::to_string(nOrdinal));
-    char sz[40];
-    std::snprintf(sz, sizeof sz, "zelto-%016llx@zelto", static_cast<unsigned long long>(h));
-    return sz;
+    return UidOf(ContentHash(event, PrivateFields(event)), nOrdinal);
 }
 
 SICalImportResult CICalConverter::Import(std::string_view text, const SICalImportOptions& options) {

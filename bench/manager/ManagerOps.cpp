@@ -114,9 +114,13 @@ private:
     CFormDialogs* m_pDialogs = nullptr;
 };
 
+// Made at the first benchmark, gone before the application object (main resets it).
+std::unique_ptr<CManager> g_pManager;
+
 CManager& Manager() {
-    static CManager manager;
-    return manager;
+    if (!g_pManager)
+        g_pManager = std::make_unique<CManager>();
+    return *g_pManager;
 }
 
 // "SEARCH..." in browse mode: the keyword over both lists, the first hit shown; then "EXIT  SEARCH".
@@ -201,5 +205,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_pManager.reset(); // its windows need the application object
     return 0;
 }
