@@ -210,9 +210,7 @@ int Status(std::ostream& out, std::ostream& err) {
     const std::string strCommand = profile.GetProfileString(ZeltoKeys::kSyncPasswordCommand);
     out << "Calendar: " << strCollection << '\n'
         << "User: " << profile.GetProfileString(ZeltoKeys::kSyncUser) << '\n'
-        << "Password: " << (strCommand.empty() ? "in the keyring" : "printed by " + strCommand) << '\n'
-        << "After each save in the manager: "
-        << (profile.GetProfileInt(ZeltoKeys::kSyncAfterSave) ? "on" : "off") << '\n';
+        << "Password: " << (strCommand.empty() ? "in the keyring" : "printed by " + strCommand) << '\n';
     CSyncState state;
     std::string strError;
     if (!state.Load(paths.strState, strError)) {

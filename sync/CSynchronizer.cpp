@@ -5,36 +5,12 @@
 
 #include <QUuid>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
-
-// The events file as it was read: written back only when nobody changed it meanwhile.
-struct SFileStamp {
-    bool bExists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-    bool operator==(const SFileStamp& o) const {
-        return bExists == o.bExists && dev == o.dev && ino == o.ino && size == o.size &&
-               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-
-SFileStamp StampOf(const std::string& strPath) {
-    SFileStamp s;
-    struct stat st {};
-    if (stat(strPath.c_str(), &st) == 0) {
-        s = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-    }
-    return s;
-}
 
 class CCollectingSink final : public IMessageSink {
 public:
@@ -133,9 +109,10 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         state.m_nLastSync = nLastSync;
     }
 
-    const SFileStamp stamp = StampOf(m_strEventsPath);
+    // The events file as it was read: written back only when nobody changed it meanwhile.
+    const CFileStamp stamp = CFileStamp::OfPath(m_strEventsPath);
     CEventDocument doc;
-    if (stamp.bExists) {
+    if (stamp.Exists()) {
         CCollectingSink sink;
         if (!doc.OnOpenDocument(m_strEventsPath, sink))
             return Fail(QString::fromStdString("Cannot read the events file " + m_strEventsPath + ": " +
@@ -436,7 +413,7 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         for (CEvent& ev : arrAddLocal)
             (ev.m_nFrequency == FREQ_ONCE ? doc.m_arrOneTime : doc.m_arrPeriodic)
                 .push_back(std::make_unique<CEvent>(ev));
-        if (!(StampOf(m_strEventsPath) == stamp))
+        if (stamp.ChangedOnDisk(m_strEventsPath))
             return Fail(
                 QString::fromStdString("The events file " + m_strEventsPath +
                                        " changed during the sync; nothing was written, run the sync again"));
