@@ -6,6 +6,7 @@
 #include "DateEngine.h"
 #include "DateMath.h"
 #include "FakeMessageSink.h"
+#include "RunProgram.h"
 
 #include <libical/ical.h>
 
@@ -27,13 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::time_t LocalNoon(int y, int m, int d) {
     std::tm tm{};
@@ -93,31 +87,10 @@ protected:
         fs::remove_all(m_strDir);
     }
 
-    struct SResult {
-        int nStatus;
-        std::string strOut;
-        std::string strErr;
-    };
+    using SResult = SProgramResult;
 
-    // The built executable, no shell, stdout and stderr into files.
     SResult Run(const std::string& strExe, const std::vector<std::string>& arrArgs) {
-        const std::string strOut = m_strDir + "stdout", strErr = m_strDir + "stderr";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int fdOut = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int fdErr = ::open(strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(fdOut, 1);
-            ::dup2(fdErr, 2);
-            std::vector<char*> argv{const_cast<char*>(strExe.c_str())};
-            for (const auto& s : arrArgs)
-                argv.push_back(const_cast<char*>(s.c_str()));
-            argv.push_back(nullptr);
-            ::execvp(strExe.c_str(), argv.data());
-            ::_exit(127);
-        }
-        int nStatus = 0;
-        ::waitpid(pid, &nStatus, 0);
-        return {WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, ReadAll(strOut), ReadAll(strErr)};
+        return RunProgram(strExe, arrArgs, m_strDir);
     }
     SResult Zeltoctl(const std::vector<std::string>& arrArgs) {
         return Run(std::string(ZELTO_BIN_DIR) + "/zeltoctl", arrArgs);

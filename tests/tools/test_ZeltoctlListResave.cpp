@@ -1,4 +1,6 @@
 // zeltoctl list and resave as a user runs them: the real executable, its output, its exit status.
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string ReadAll(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class CZeltoctlTest : public ::testing::Test {
 protected:
@@ -30,33 +25,11 @@ protected:
         std::filesystem::remove_all(m_strDir);
     }
 
-    struct SResult {
-        int nStatus;
-        std::string strOut;
-        std::string strErr;
-    };
+    using SResult = SProgramResult;
 
-    // Runs the built zeltoctl directly (no shell) with stdout and stderr going to files.
+    // The built zeltoctl.
     SResult Run(const std::vector<std::string>& arrArgs) {
-        const std::string strOut = m_strDir + "stdout";
-        const std::string strErr = m_strDir + "stderr";
-        const std::string strExe = std::string(ZELTO_BIN_DIR) + "/zeltoctl";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int fdOut = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int fdErr = ::open(strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(fdOut, 1);
-            ::dup2(fdErr, 2);
-            std::vector<char*> argv{const_cast<char*>(strExe.c_str())};
-            for (const auto& s : arrArgs)
-                argv.push_back(const_cast<char*>(s.c_str()));
-            argv.push_back(nullptr);
-            ::execv(strExe.c_str(), argv.data());
-            ::_exit(127);
-        }
-        int nStatus = 0;
-        ::waitpid(pid, &nStatus, 0);
-        return {WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, ReadAll(strOut), ReadAll(strErr)};
+        return RunProgram(std::string(ZELTO_BIN_DIR) + "/zeltoctl", arrArgs, m_strDir);
     }
 
     static std::string Fixture(const std::string& strName) {
