@@ -593,7 +593,7 @@ std::optional<std::pair<CEvent, std::uint64_t>> PrivateEvent(const char* pszFiel
 }
 
 // Note text that the events file can keep: its tags begin with "[Time=" and "[Wave=", so those inside a
-// note would cut it on the next load; NUL ends nothing but is dropped.
+// note would cut it on the next load.
 std::string SafeNote(std::string strNote, bool& bChanged) {
     for (const char* pszTag : {"[Time=", "[Wave="}) {
         for (std::size_t i; (i = strNote.find(pszTag)) != std::string::npos;) {
@@ -601,17 +601,18 @@ std::string SafeNote(std::string strNote, bool& bChanged) {
             bChanged = true;
         }
     }
-    const std::size_t nBefore = strNote.size();
-    strNote.erase(std::remove(strNote.begin(), strNote.end(), '\0'), strNote.end());
-    bChanged = bChanged || strNote.size() != nBefore;
     return strNote;
 }
 
 // Text values break lines with LF; a CR that libical leaves in a value is a line break as well (its writer
-// drops CRs, so one kept would not survive the next export).
+// drops CRs, so one kept would not survive the next export). Other control characters are not text in
+// iCalendar (an escape such as "\b" still yields one) and libical's writer drops them: they go here, so
+// an imported note is the note the next export writes.
 std::string LineBreaksLf(std::string s) {
     s = Lf(s);
     std::replace(s.begin(), s.end(), '\r', '\n');
+    const auto IsControl = [](unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7f; };
+    s.erase(std::remove_if(s.begin(), s.end(), IsControl), s.end());
     return s;
 }
 

@@ -124,20 +124,26 @@ TEST_F(ICalImport, MailClientCalendar) {
               Strings{"Evening course: repetition with an end kept as 2 one-time events"});
 }
 
-// A CR alone inside a value (a fuzzer's find) is a line break: libical's writer would drop it, and the
-// event must come back the same from its own export.
-TEST_F(ICalImport, ALoneCarriageReturnIsALineBreak) {
-    const std::string strText =
-        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
-        "DTSTART;VALUE=DATE:20260401\r\nSUMMARY:one\rtwo\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-    const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
-    ASSERT_TRUE(r.bOk) << r.strError;
-    ASSERT_EQ(r.arrEvents.size(), 1u);
-    EXPECT_EQ(r.arrEvents[0].pEvent->m_strNote, "one\ntwo");
-    const SICalImportResult again =
-        CICalConverter::Import(CICalConverter::ExportEvent(*r.arrEvents[0].pEvent, "x", 0), At(2026, 3, 10));
-    ASSERT_EQ(again.arrEvents.size(), 1u);
-    EXPECT_EQ(*again.arrEvents[0].pEvent, *r.arrEvents[0].pEvent);
+// Control characters inside a value (fuzzers' finds): a CR alone is a line break, the others ("\b" that
+// libical unescapes to a backspace, a raw escape byte, DEL) are not text and go. libical's writer would
+// drop them all, and the event must come back the same from its own export.
+TEST_F(ICalImport, ControlCharactersInTextComeBackFromTheirExport) {
+    for (const auto& [strSummary, strNote] : std::vector<std::pair<std::string, std::string>>{
+             {"one\rtwo", "one\ntwo"},
+             {"with \\back", "with ack"},
+             {"esc\x1b[0m and\x7f del\tand tab", "esc[0m and del\tand tab"}}) {
+        const std::string strText = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+                                    "DTSTART;VALUE=DATE:20260401\r\nSUMMARY:" +
+                                    strSummary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const SICalImportResult r = CICalConverter::Import(strText, At(2026, 3, 10));
+        ASSERT_TRUE(r.bOk) << r.strError;
+        ASSERT_EQ(r.arrEvents.size(), 1u);
+        EXPECT_EQ(r.arrEvents[0].pEvent->m_strNote, strNote);
+        const SICalImportResult again = CICalConverter::Import(
+            CICalConverter::ExportEvent(*r.arrEvents[0].pEvent, "x", 0), At(2026, 3, 10));
+        ASSERT_EQ(again.arrEvents.size(), 1u);
+        EXPECT_EQ(*again.arrEvents[0].pEvent, *r.arrEvents[0].pEvent) << strSummary;
+    }
 }
 
 // Dates libical reads without a word (month 58, 30 February) and private fields edited by hand into what
