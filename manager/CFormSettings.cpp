@@ -68,10 +68,8 @@ CFormSettings::CFormSettings(CZeltoView& view, CMainFrame* pFrame)
 
 void CFormSettings::OnAssociateSound() {
     const CZeltoServices& svc = m_view.Services();
-    if (m_view.Mode() == EFormMode::Search) {
-        svc.sink.MessageBox("Please exit the Search Mode\nbefore continuing!", EMsgIcon::Information);
+    if (m_view.Engine().RefuseInSearchMode())
         return;
-    }
     CSoundsDlg dlg(m_view.SoundsFolder(), svc.sound, svc.sink, &m_view);
     dlg.m_strSound = m_view.WaveTag().empty() ? std::string("None") : WaveFile(m_view.WaveTag());
     if (m_fnRunDialog(dlg) != QDialog::Accepted)

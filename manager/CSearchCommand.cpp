@@ -27,7 +27,7 @@ void CSearchCommand::OnExitSearch() {
 }
 
 bool CSearchCommand::CanFind() const {
-    return m_view.Mode() != EFormMode::Search && m_view.Mode() != EFormMode::Edit;
+    return m_view.Engine().CanFind();
 }
 
 void CSearchCommand::OnFind() {

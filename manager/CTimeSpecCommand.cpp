@@ -8,11 +8,8 @@ CTimeSpecCommand::CTimeSpecCommand(CZeltoView& view) : QObject(&view), m_view(vi
 }
 
 void CTimeSpecCommand::OnInsertTimeAlarm() {
-    if (m_view.Mode() == EFormMode::Search) {
-        m_view.Services().sink.MessageBox("Please exit the Search Mode\nbefore continuing!",
-                                          EMsgIcon::Information);
+    if (m_view.Engine().RefuseInSearchMode())
         return;
-    }
     CTimeSpecDlg dlg(m_view.Services().sink, m_view.Services().strProgramFolder, &m_view);
     dlg.FillFromTag(m_view.TimeTag());
     const int nResult = m_fnRunDialog(dlg);

@@ -764,19 +764,7 @@ void CZeltoView::SetModeText(const QString& str) {
 }
 
 void CZeltoView::RefreshModeText() {
-    const EFormMode mode = m_engine.Mode();
-    if (m_engine.List() == LIST_NONE)
-        SetModeText(QString("   %1 - TODAY").arg(m_nTodayCount));
-    else if (mode == EFormMode::Add)
-        SetModeText("  ADD  MODE");
-    else if (mode == EFormMode::Search)
-        SetModeText(QString("SEARCH - %1").arg(m_engine.Hits().size()));
-    else if (mode == EFormMode::Edit)
-        SetModeText("  EDIT  MODE");
-    else if (m_engine.List() == LIST_PERIODIC)
-        SetModeText("   PERIODIC");
-    else
-        SetModeText("   ONE TIME");
+    SetModeText(QString::fromStdString(m_engine.ModeText(m_nTodayCount)));
 }
 
 void CZeltoView::RefreshTimeText() {

@@ -48,6 +48,22 @@ void CFormEngine::SettleList(EList nList) {
     SortEventsByDate(ListOf(nList));
 }
 
+std::string CFormEngine::ModeText(int nTodayCount) const {
+    if (m_nList == LIST_NONE)
+        return "   " + std::to_string(nTodayCount) + " - TODAY";
+    switch (m_mode) {
+    case EFormMode::Add:
+        return "  ADD  MODE";
+    case EFormMode::Search:
+        return "SEARCH - " + std::to_string(m_arrHits.size());
+    case EFormMode::Edit:
+        return "  EDIT  MODE";
+    case EFormMode::Browse:
+        break;
+    }
+    return m_nList == LIST_PERIODIC ? "   PERIODIC" : "   ONE TIME";
+}
+
 // ---- Modes and lists ----------------------------------------------------------------------------
 
 void CFormEngine::Restart() {
@@ -205,6 +221,17 @@ void CFormEngine::ShowFound(EList nList, int nPosition) {
     m_nPosition = nPosition;
     m_mode = EFormMode::Browse;
     m_form.Show(EFormShow::Event);
+}
+
+bool CFormEngine::CanFind() const {
+    return m_mode != EFormMode::Search && m_mode != EFormMode::Edit;
+}
+
+bool CFormEngine::RefuseInSearchMode() {
+    if (m_mode != EFormMode::Search)
+        return false;
+    m_sink.MessageBox("Please exit the Search Mode\nbefore continuing!", EMsgIcon::Information);
+    return true;
 }
 
 // ---- Changes to the lists -----------------------------------------------------------------------

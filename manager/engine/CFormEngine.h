@@ -13,6 +13,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class IClock;
@@ -52,7 +53,9 @@ public:
     const SFormRules& Rules() const { return m_rules; }
     void SetRules(const SFormRules& rules) { m_rules = rules; }
     bool IsDue(const CEvent& event) const; // inside its notice window today
-    EventList* CurrentList();              // nullptr before a list is chosen
+    // The status bar's mode text; before a list is chosen it counts today's events (nTodayCount).
+    std::string ModeText(int nTodayCount) const;
+    EventList* CurrentList(); // nullptr before a list is chosen
     // The stored event the form shows in browse or edit mode; nullptr in add or search mode.
     CEvent* ShownEvent();
 
@@ -82,6 +85,9 @@ public:
     void LeaveSearch(); // "EXIT  SEARCH": ends the search, then as "&New"
     // "Find": browse mode at that event of that list.
     void ShowFound(EList nList, int nPosition);
+    bool CanFind() const; // "Find an Event...": not in search or edit mode
+    // The time and sound dialogs would change the shown hit: refused in search mode, with a message.
+    bool RefuseInSearchMode();
 
     // A tag or code given to the form. In add mode it waits in the form for "REMEMBER  IT"; in browse or
     // edit mode the shown stored event takes it at once through fnChange: unsaved change, the notifier

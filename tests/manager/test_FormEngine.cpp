@@ -184,6 +184,36 @@ TEST_F(FormEngineTest, ModeListAndPositionAfterEachCommand) {
     }
 }
 
+TEST_F(FormEngineTest, ModeTextFindAndTheTagCommandsFollowTheMode) {
+    const struct {
+        const char* pszScript;
+        const char* pszModeText;
+        bool bCanFind;
+    } arrCases[] = {
+        // clang-format off
+        {"",                     "   7 - TODAY",  true},  // no list chosen yet: today's count
+        {"periodic new",         "  ADD  MODE",   true},
+        {"periodic",             "   PERIODIC",   true},
+        {"one",                  "   ONE TIME",   true},
+        {"one edit",             "  EDIT  MODE",  false},
+        {"one search:0,1,2",     "SEARCH - 3",    false},
+        // clang-format on
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.pszScript);
+        m_engine.Restart();
+        RunScript(m_engine, c.pszScript);
+        EXPECT_EQ(m_engine.ModeText(7), c.pszModeText);
+        EXPECT_EQ(m_engine.CanFind(), c.bCanFind);
+        m_sink.Clear();
+        const bool bSearch = m_engine.Mode() == EFormMode::Search;
+        EXPECT_EQ(m_engine.RefuseInSearchMode(), bSearch);
+        EXPECT_EQ(m_sink.Texts(),
+                  bSearch ? std::vector<std::string>{"Please exit the Search Mode\nbefore continuing!"}
+                          : std::vector<std::string>{});
+    }
+}
+
 TEST_F(FormEngineTest, StepsStopAtTheEndsOfTheList) {
     const struct {
         int nFrom;
