@@ -10,7 +10,6 @@
 #include "CStartLoad.h"
 #include "CStatisticsDlg.h"
 #include "CUpDownCtrl.h"
-#include "DateCheck.h"
 #include "DateEngine.h"
 #include "IShell.h"
 #include "ISoundService.h"
@@ -538,22 +537,6 @@ void CZeltoView::OnAction() {
     }
 }
 
-bool CZeltoView::CheckDateWithMessages() {
-    switch (CheckDate(m_nDay, m_nMonth, m_nYear, m_nFrequency, m_nCustomPeriod)) {
-    case EDateCheck::Refused:
-        m_svc.sink.MessageBox("Please reconsider the date!", EMsgIcon::Stop);
-        return false;
-    case EDateCheck::Warning:
-        m_svc.sink.MessageBox(
-            "WARNING: Some months do not have the specified day\nand notifications might be skipped!",
-            EMsgIcon::Exclamation);
-        return true;
-    case EDateCheck::Accepted:
-        break;
-    }
-    return true;
-}
-
 std::unique_ptr<CEvent> CZeltoView::MakeEvent() const {
     return std::make_unique<CEvent>(m_nYear, m_nMonth, m_nDay, m_nAdvanceDays, m_strNote, m_nFrequency,
                                     m_bNotify != 0, m_strTimeTag, m_strWaveTag, m_nCustomPeriod);
@@ -562,19 +545,11 @@ std::unique_ptr<CEvent> CZeltoView::MakeEvent() const {
 void CZeltoView::OnAdd() {
     if (!UpdateData(true))
         return;
-    if (!CheckDateWithMessages())
+    auto pEvent = MakeEvent();
+    if (!m_engine.CheckEntry(*pEvent))
         return;
-    if (m_strNote.empty()) {
-        m_svc.sink.MessageBox("Note is missing!", EMsgIcon::Information);
-        return;
-    }
-    if (m_nFrequency == FREQ_OTHER && m_nCustomPeriod == 0) {
-        m_svc.sink.MessageBox("Please specify the custom periodicity!", EMsgIcon::Information);
-        return;
-    }
-    if (m_nFrequency != FREQ_OTHER)
-        m_nCustomPeriod = 0;
-    m_engine.Add(MakeEvent()); // the form then shows a new event
+    m_nCustomPeriod = pEvent->m_nCustomPeriod;
+    m_engine.Add(std::move(pEvent)); // the form then shows a new event
 }
 
 bool CZeltoView::CanEditActive() const {
@@ -596,17 +571,13 @@ void CZeltoView::OnFinishEditing() {
     const bool bWasDue = IsDue(*MakeEvent());
     if (!UpdateData(true))
         return;
-    if (!CheckDateWithMessages())
+    auto pEvent = MakeEvent();
+    if (!m_engine.CheckEntry(*pEvent))
         return;
-    if (m_nFrequency == FREQ_OTHER && m_nCustomPeriod == 0) {
-        m_svc.sink.MessageBox("Please specify the custom periodicity!", EMsgIcon::Information);
-        return;
-    }
-    if (m_nFrequency != FREQ_OTHER)
-        m_nCustomPeriod = 0;
+    m_nCustomPeriod = pEvent->m_nCustomPeriod;
     SetDateSpinnersEnabled(false);
     LockFrequency(m_nFrequency);
-    m_engine.FinishEdit(MakeEvent(), bWasDue);
+    m_engine.FinishEdit(std::move(pEvent), bWasDue);
     m_pAction->setFocus(Qt::OtherFocusReason);
     ApplyMode();
 }

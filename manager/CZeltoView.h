@@ -173,7 +173,6 @@ private:
     std::unique_ptr<CEvent> MakeEvent() const;
     void OnAdd();
     void OnFinishEditing();
-    bool CheckDateWithMessages(); // false when refused (after its message)
     void SetModeText(const QString& str);
     void RefreshModeText();
     void RefreshTimeText();

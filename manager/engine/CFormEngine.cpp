@@ -1,6 +1,7 @@
 #include "CFormEngine.h"
 
 #include "CSearchMatch.h"
+#include "DateCheck.h"
 #include "DateEngine.h"
 #include "IClock.h"
 #include "IMessageSink.h"
@@ -235,6 +236,34 @@ bool CFormEngine::RefuseInSearchMode() {
 }
 
 // ---- Changes to the lists -----------------------------------------------------------------------
+
+bool CFormEngine::CheckEntry(CEvent& event) {
+    switch (
+        CheckDate(event.m_nDay, event.m_nMonth, event.m_nYear, event.m_nFrequency, event.m_nCustomPeriod)) {
+    case EDateCheck::Refused:
+        m_sink.MessageBox("Please reconsider the date!", EMsgIcon::Stop);
+        return false;
+    case EDateCheck::Warning:
+        m_sink.MessageBox(
+            "WARNING: Some months do not have the specified day\nand notifications might be skipped!",
+            EMsgIcon::Exclamation);
+        break;
+    case EDateCheck::Accepted:
+        break;
+    }
+    // An edited event may keep an empty note.
+    if (m_mode == EFormMode::Add && event.m_strNote.empty()) {
+        m_sink.MessageBox("Note is missing!", EMsgIcon::Information);
+        return false;
+    }
+    if (event.m_nFrequency == FREQ_OTHER && event.m_nCustomPeriod == 0) {
+        m_sink.MessageBox("Please specify the custom periodicity!", EMsgIcon::Information);
+        return false;
+    }
+    if (event.m_nFrequency != FREQ_OTHER)
+        event.m_nCustomPeriod = 0;
+    return true;
+}
 
 void CFormEngine::Add(std::unique_ptr<CEvent> pEvent) {
     m_bModified = true;

@@ -70,6 +70,10 @@ public:
     bool CanEditActive() const;   // a stored event is browsed
     bool CanDeleteActive() const; // the same
     void BeginEdit();             // "Edit Active Event"
+    // The checks of the form read for "REMEMBER  IT" or "FINISH  EDITING", each with its message: the
+    // date (refused, or accepted after a warning), the note in add mode ("Note is missing!"), a code
+    // for OTHER. A frequency other than OTHER drops the event's custom code. False when refused.
+    bool CheckEntry(CEvent& event);
     // "REMEMBER  IT" with a checked form: the event joins the list of its frequency; a new event follows.
     void Add(std::unique_ptr<CEvent> pEvent);
     // "FINISH  EDITING" with a checked form: pEvent replaces the edited event, or moves to the other list

@@ -318,6 +318,50 @@ TEST_F(FormEngineTest, DeleteDoesNothingOutsideBrowseMode) {
     EXPECT_FALSE(m_engine.CanDeleteActive());
 }
 
+TEST_F(FormEngineTest, TheEntryChecksStopWithTheirFirstMessage) {
+    const char* const pszDate = "Please reconsider the date!";
+    const char* const pszWarn =
+        "WARNING: Some months do not have the specified day\nand notifications might be skipped!";
+    const char* const pszNote = "Note is missing!";
+    const char* const pszCode = "Please specify the custom periodicity!";
+    const struct {
+        const char* pszScript; // "" add mode, "one edit" edit mode
+        int nDay, nMonth, nYear, nFrequency, nCode;
+        const char* pszNote;
+        bool bOk;
+        std::vector<std::string> messages;
+        int nCodeAfter;
+    } arrCases[] = {
+        // clang-format off
+        {"",         29, 2, 2001, FREQ_ONCE,    0,    "x", false, {pszDate}, 0},
+        {"",         29, 2, 2000, FREQ_ONCE,    0,    "x", true,  {}, 0},
+        {"",         31, 4, 2024, FREQ_ONCE,    0,    "",  false, {pszDate}, 0}, // the date before the note
+        {"",         31, 5, 2024, FREQ_MONTHLY, 0,    "x", true,  {pszWarn}, 0},
+        {"",         29, 1, 2024, FREQ_WEEKLY,  0,    "x", true,  {}, 0},
+        {"",         30, 3, 2024, FREQ_OTHER,   1033, "x", true,  {pszWarn}, 1033},
+        {"",         30, 3, 2024, FREQ_OTHER,   1034, "x", true,  {}, 1034},
+        {"",         30, 3, 2024, FREQ_OTHER,   0,    "x", false, {pszCode}, 0},
+        {"",         31, 5, 2024, FREQ_MONTHLY, 0,    "",  false, {pszWarn, pszNote}, 0},
+        {"",          1, 5, 2024, FREQ_WEEKLY,  1033, "x", true,  {}, 0}, // not OTHER: the code goes
+        {"one edit",  1, 5, 2024, FREQ_ONCE,    0,    "",  true,  {}, 0}, // an edited event may lose its note
+        {"one edit",  1, 5, 2024, FREQ_OTHER,   0,    "",  false, {pszCode}, 0},
+        // clang-format on
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(std::to_string(c.nDay) + "." + std::to_string(c.nMonth) + "." + std::to_string(c.nYear) +
+                     " " + c.pszScript);
+        m_engine.Restart();
+        RunScript(m_engine, c.pszScript);
+        m_sink.Clear();
+        CEvent ev(c.nYear, c.nMonth, c.nDay, 4, c.pszNote, c.nFrequency, true, "", "", c.nCode);
+        EXPECT_EQ(m_engine.CheckEntry(ev), c.bOk);
+        EXPECT_EQ(m_sink.Texts(), c.messages);
+        if (c.bOk) {
+            EXPECT_EQ(ev.m_nCustomPeriod, c.nCodeAfter);
+        }
+    }
+}
+
 TEST_F(FormEngineTest, AddJoinsTheListOfItsFrequencySavedBeforeOrdering) {
     const struct {
         const char* pszCase;
