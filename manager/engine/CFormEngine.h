@@ -85,7 +85,6 @@ public:
     void ShowFirstOnDate(int nYear, int nMonth, int nDay);
     // Search mode on the hit codes of both lists (see CSearchMatch); false, with no change, for no hit.
     bool StartSearch(std::vector<std::uint32_t> arrHits);
-    void EndSearch();   // search mode off, hits forgotten; the form is the caller's
     void LeaveSearch(); // "EXIT  SEARCH": ends the search, then as "&New"
     // "Find": browse mode at that event of that list.
     void ShowFound(EList nList, int nPosition);
@@ -106,6 +105,7 @@ public:
     void ForgetChanges() { m_bModified = false; }
 
 private:
+    void EndSearch(); // search mode off, hits forgotten; the form is the caller's
     void ShowHit(int nHit);
     void SettleList(EList nList); // periodic dates brought up to date; the list ordered when asked
     EventList& ListOf(EList nList);
