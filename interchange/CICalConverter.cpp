@@ -606,13 +606,15 @@ std::string SafeNote(std::string strNote, bool& bChanged) {
 
 // Text values break lines with LF; a CR that libical leaves in a value is a line break as well (its writer
 // drops CRs, so one kept would not survive the next export). Other control characters are not text in
-// iCalendar (an escape such as "\b" still yields one) and libical's writer drops them: they go here, so
-// an imported note is the note the next export writes.
+// iCalendar (an escape such as "\b" still yields one) and libical's writer drops them; blanks at the end
+// of a value (an escaped "\ " leaves one) are cut by libical's reader from the line the export writes.
+// Both go here, so an imported note is the note that the next export gives back.
 std::string LineBreaksLf(std::string s) {
     s = Lf(s);
     std::replace(s.begin(), s.end(), '\r', '\n');
     const auto IsControl = [](unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7f; };
     s.erase(std::remove_if(s.begin(), s.end(), IsControl), s.end());
+    s.erase(s.find_last_not_of(" \t") + 1);
     return s;
 }
 
