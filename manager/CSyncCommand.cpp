@@ -6,6 +6,7 @@
 #include "CSyncSettingsDlg.h"
 #include "CZeltoView.h"
 #include "IMessageSink.h"
+#include "ProgramFolder.h"
 #include "SettingsKeys.h"
 
 #include <QAction>
@@ -13,6 +14,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +42,15 @@ CSyncCommand::~CSyncCommand() = default;
 
 bool CSyncCommand::IsSetUp() const {
     return !m_frame.GetView()->Services().profile.GetProfileString(ZeltoKeys::kSyncCollection).empty();
+}
+
+bool CSyncCommand::HoldsTheEventsFile() const {
+    CZeltoView& view = *m_frame.GetView();
+    const std::string& strOpen = view.GetDocument().GetPathName();
+    const std::string strEvents = ResolveInFolder(view.Services().strProgramFolder, ZeltoFiles::kEventsFile);
+    std::error_code ec;
+    const bool bSame = fs::equivalent(strOpen, strEvents, ec);
+    return ec ? strOpen == strEvents : bSame;
 }
 
 bool CSyncCommand::IsRunning() const {
@@ -65,6 +79,13 @@ void CSyncCommand::OnSynchronizeNow() {
             OnSyncSettings();
         return;
     }
+    if (!HoldsTheEventsFile()) {
+        sink.MessageBox(
+            "Synchronization keeps the program folder's Events.zlt;\nthe file open here is another "
+            "one.",
+            EMsgIcon::Information);
+        return;
+    }
     // The pass may bring changes that the form then shows afresh: work in progress there would go.
     if (view.Mode() == EFormMode::Edit || view.Mode() == EFormMode::Search) {
         sink.MessageBox("Please finish editing or exit the Search Mode\nbefore synchronizing!",
@@ -86,7 +107,8 @@ void CSyncCommand::OnSynchronizeNow() {
 
 void CSyncCommand::OnSaved() {
     const CZeltoServices& svc = m_frame.GetView()->Services();
-    if (m_bSavingFirst || IsRunning() || !IsSetUp() || !svc.profile.GetProfileInt(ZeltoKeys::kSyncAfterSave))
+    if (m_bSavingFirst || IsRunning() || !IsSetUp() ||
+        !svc.profile.GetProfileInt(ZeltoKeys::kSyncAfterSave) || !HoldsTheEventsFile())
         return;
     // A save on the way out: the pass finishes on its own after the window has gone.
     if (m_frame.IsClosing()) {

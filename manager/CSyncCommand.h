@@ -34,6 +34,8 @@ signals:
     void passFinished();
 
 private:
+    // The document is the program folder's events file, the one a pass keeps (not one opened elsewhere).
+    bool HoldsTheEventsFile() const;
     void OnSaved();
     void StartPass(bool bAfterSave);
     void OnPassFinished(const SSyncRun& run);

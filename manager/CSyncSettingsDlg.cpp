@@ -184,7 +184,10 @@ void CSyncSettingsDlg::accept() {
 
 void CSyncSettingsDlg::OnSetUp(const SSyncRun& run) {
     if (run.nExit != 0) {
-        m_pMessage->setText(run.ErrorSentence());
+        const QString strWhy = run.ErrorSentence();
+        m_pMessage->setText(strWhy.startsWith("The keyring")
+                                ? strWhy + "\nWithout a keyring, give a command that prints the password."
+                                : strWhy);
         return;
     }
     Finish();

@@ -237,6 +237,17 @@ TEST_F(ManagerSync, SyncNowSavesFirstThenShowsWhatThePassBroughtAndAnOldIniSyncs
     EXPECT_FALSE(Command()->IsRunning());
     EXPECT_EQ(m_sink.Texts(), std::vector<std::string>{
                                   "Please finish editing or exit the Search Mode\nbefore synchronizing!"});
+
+    // Closed with the option on: the last save's pass finishes after the window has gone.
+    CProfile(Folder() + "Zelto.ini").WriteProfileInt(ZeltoKeys::kSyncAfterSave, 1);
+    TypeNote("Dentist, moved");
+    PressAction(); // the edit finished, not saved (no autosave after edits)
+    ASSERT_EQ(m_pView->m_bModified, 1);
+    m_sink.Answer(IDYES);
+    m_pFrame->close();
+    EXPECT_FALSE(m_pFrame->isVisible());
+    const std::vector<std::string> arrAll{"Dentist, moved", "From the phone", "Plumber"};
+    EXPECT_TRUE(WaitFor([&] { return ServerNotes(m_server.CalendarUrl()) == arrAll; }));
 }
 
 TEST_F(ManagerSync, RefusedPasswordUnreachableServerAndRefusedCertificateAreSaidAndStoreNothing) {
@@ -270,6 +281,21 @@ TEST_F(ManagerSync, RefusedPasswordUnreachableServerAndRefusedCertificateAreSaid
         EXPECT_EQ(Stored(ZeltoKeys::kSyncCollection), "");
     }
     pDlg->reject();
+
+    // A server that never answers: Stop in the progress box ends the pass, and says so.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    WriteSyncIni(QString("http://127.0.0.1:%1/alice/cal/").arg(silent.serverPort()));
+    m_sink.Clear();
+    m_pFrame->Action(CMainFrame::ID_FILE_SYNC)->trigger();
+    auto* pProgress = m_pFrame->findChild<QProgressDialog*>("syncProgress");
+    ASSERT_NE(pProgress, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return silent.hasPendingConnections(); }));
+    QTest::mouseClick(pProgress->findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !Command()->IsRunning(); }));
+    EXPECT_EQ(m_sink.Texts(),
+              std::vector<std::string>{"Synchronization stopped.\n\nWhat was done before the stop "
+                                       "stays done; the next synchronization goes on."});
 
     // A pass that cannot reach its server says so and leaves the events alone.
     WriteSyncIni(strNobody + "alice/cal/");
