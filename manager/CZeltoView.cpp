@@ -1032,6 +1032,7 @@ bool CZeltoView::Save() {
         m_svc.bus.Broadcast();
         m_bTellNotifier = 0;
     }
+    emit saved();
     return true;
 }
 
