@@ -133,5 +133,5 @@ std::string ReadWaveTag(const std::string& strTag) {
 }
 
 std::string MakeWaveTag(const std::string& strSound) {
-    return strSound.empty() ? std::string() : kWaveTagPrefix + strSound;
+    return kWaveTagPrefix + strSound;
 }

@@ -67,5 +67,5 @@ int LeadingNumber(const std::string& str);
 
 // The sound name of a wave tag (everything after "[Wave="); "" for an empty or foreign tag.
 std::string ReadWaveTag(const std::string& strTag);
-// "[Wave=" + name, or "" for no sound.
+// "[Wave=" + name; an empty name still makes a tag (a sound chosen and then deleted). No sound is no tag.
 std::string MakeWaveTag(const std::string& strSound);

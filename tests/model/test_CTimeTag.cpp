@@ -136,7 +136,7 @@ TEST(CTimeTag, WaveTag) {
     EXPECT_EQ(ReadWaveTag(""), "");
     EXPECT_EQ(ReadWaveTag("[Time=07:30PM;010-x.wav]0"), "");
     EXPECT_EQ(MakeWaveTag("bell.wav"), "[Wave=bell.wav");
-    EXPECT_EQ(MakeWaveTag(""), "");
+    EXPECT_EQ(MakeWaveTag(""), "[Wave=");
 }
 
 } // namespace
