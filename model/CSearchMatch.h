@@ -20,9 +20,8 @@ public:
     static constexpr int LIST_PERIODIC = 0;
     static constexpr int LIST_ONETIME = 1;
 
-    // Folds only the letters A to Z; every other byte (UTF-8 accented letters too) stays as it is.
-    static std::string FoldAZ(std::string str);
-    // True when the folded keyword occurs in the folded note; an empty keyword matches every note.
+    // True when the keyword occurs in the note, the letters A to Z folded to a to z; every other byte
+    // (UTF-8 accented letters too) compares as it is. An empty keyword matches every note.
     static bool Matches(const std::string& strNote, const std::string& strKeyword);
 
     // Hit code: 2*i for one-time event i, 2*i+1 for periodic event i (i from 0); one-time hits first.

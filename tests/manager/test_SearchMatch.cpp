@@ -32,6 +32,9 @@ TEST(SearchMatch, FoldsOnlyAToZ) {
         {"\xC3\xA9t\xC3\xA9 party", "\xC3\x89T\xC3\x89", false},
         {"\xC3\x89T\xC3\x89 party", "\xC3\x89t\xC3\x89", true},
         {"[brackets] & 1234", "] & 12", true},
+        {"dEnDentIST at two", "dentist", true},
+        {"Dd dx dENTIs", "DENTIST", false},
+        {"[x]", "[X]", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSearchMatch::Matches(c.note, c.keyword), c.bMatch) << c.note << " / " << c.keyword;
