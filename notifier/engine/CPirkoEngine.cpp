@@ -61,7 +61,7 @@ struct CPirkoEngine::SBuild {
     std::time_t todayNoon = 0;
     std::tm tmTodayNoon{};
     std::int64_t nTodayDayNumber = 0;
-    std::vector<CEvent*> arrPending;
+    std::vector<SAlarm> arrPending;
     // Many events share a date, and every event of the window's loop looks at the same days: each noon
     // and each local day of the window is asked of the C library once per build.
     CNoonCache noons;
@@ -316,7 +316,7 @@ bool CPirkoEngine::AddOneTime(CEvent& e) {
     const std::int64_t nDays = DayNumber(e.m_nYear, e.m_nMonth, e.m_nDay) - b.nTodayDayNumber;
     if (nDays <= -kExactDays || nDays >= std::max<std::int64_t>(e.m_nAdvanceDays, 0) + kExactDays)
         return false;
-    const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
+    const std::size_t nShown = m_listShown.size(); // alarms are copies: only the shown list refers to it
     const std::time_t eventNoon = b.noons.NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
     if (eventNoon == b.todayNoon) {
         ++m_nToday;
@@ -328,14 +328,14 @@ bool CPirkoEngine::AddOneTime(CEvent& e) {
         m_listShown.push_back(&e);
         QueueStep(e);
     }
-    return m_listShown.size() != nShown || b.arrPending.size() != nPending;
+    return m_listShown.size() != nShown;
 }
 
 bool CPirkoEngine::AddPeriodic(CEvent& e) {
     SBuild& b = *m_pBuild;
     if (!e.m_bNotify)
         return false;
-    const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
+    const std::size_t nShown = m_listShown.size(); // alarms are copies: only the shown list refers to it
     const std::time_t todayNoon = b.todayNoon;
     switch (e.m_nFrequency) {
     case FREQ_WEEKLY: {
@@ -394,7 +394,7 @@ bool CPirkoEngine::AddPeriodic(CEvent& e) {
     default:
         break;
     }
-    return m_listShown.size() != nShown || b.arrPending.size() != nPending;
+    return m_listShown.size() != nShown;
 }
 
 void CPirkoEngine::EndBuild() {
@@ -416,11 +416,10 @@ void CPirkoEngine::EndBuild() {
     if (m_bPeriodicNotify)
         ScheduleNextNotify(pBuild->nNowHHMM);
 
-    // 15. Pending alarms become entries that no longer point into the document. One that fired today
-    // already (before a reload, or before the machine slept) never fires again.
+    // 15. The pending alarms wait in the list, in build order. One that fired today already (before a
+    // reload, or before the machine slept) never fires again.
     std::vector<SAlarm> arrFired = m_arrFired;
-    for (const CEvent* p : pBuild->arrPending) {
-        SAlarm alarm = SAlarm::Of(*p);
+    for (SAlarm& alarm : pBuild->arrPending) {
         const auto it = std::find_if(arrFired.begin(), arrFired.end(),
                                      [&](const SAlarm& fired) { return fired.SameAs(alarm); });
         if (it != arrFired.end()) {
@@ -454,9 +453,8 @@ void CPirkoEngine::EndBuild() {
 void CPirkoEngine::AlarmStep(CEvent& e) {
     if (e.m_strTimeTag.empty())
         return;
-    if (const STimeTag tag = ReadTimeTag(e.m_strTimeTag);
-        tag.Rings() && IsAlarmPending(tag, m_pBuild->nTakeFrom)) {
-        m_pBuild->arrPending.push_back(&e);
+    if (SAlarm alarm = SAlarm::Of(e); alarm.tag.Rings() && IsAlarmPending(alarm.tag, m_pBuild->nTakeFrom)) {
+        m_pBuild->arrPending.push_back(std::move(alarm));
         ++m_nAlarms;
     }
 }
