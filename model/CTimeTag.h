@@ -10,7 +10,8 @@
 // - An hour outside 1-12, a minute over 59 or a tag cut before its marker ends is kept as read (the dialog
 //   and the displays show it), but names no moment: bValid is false and such a tag never rings.
 // - Position 17 neither "-" nor "#" (a short tag included): a time only; lead, sound, task and repeat absent.
-// - The sound runs from 18 to the next "]"; a sound without its "]" reads as none.
+// - The sound runs from 18 to the next "]"; without that "]" nothing after 17 can be placed: no sound, task
+//   or repeat.
 // - A task is "Task=" after the sound's "]"; its program runs to the next "]"; a program without its "]"
 //   reads as "" (a task still, so the notifier reports it instead of guessing where the path ends).
 // - The repeat flag is the tag's last character: a digit 1-9 repeats, anything else plays once.
