@@ -8,6 +8,7 @@
 #include "CICalCommand.h"
 #include "CModuleLoader.h"
 #include "CProfile.h"
+#include "CSyncCommand.h"
 #include "CToolbarImages.h"
 #include "CTutorialDlg.h"
 #include "CWindowPlacement.h"
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* 
     setCentralWidget(m_pView);
     ConnectViewCommands();
     new CICalCommand(*this); // File > Import..., Export...
+    new CSyncCommand(*this); // File > Synchronize now, Settings > Synchronization...
     BuildStatusBar();
 
     connect(m_pView, &CZeltoView::modeTextChanged, this, &CMainFrame::SetModeText);
@@ -84,6 +86,9 @@ void CMainFrame::BuildMenus() {
     pFile->addAction(
         AddCommand(ID_FILE_EXPORT, "&Export...", "Write every event to an iCalendar file\nExport"));
     pFile->addSeparator();
+    pFile->addAction(AddCommand(ID_FILE_SYNC, "S&ynchronize now",
+                                "Exchange changes with the calendar server\nSynchronize"));
+    pFile->addSeparator();
     pFile->addAction(AddCommand(ID_APP_EXIT, "E&xit", "Quit the application\nExit"));
 
     QMenu* pEdit = menuBar()->addMenu("&Edit");
@@ -110,6 +115,8 @@ void CMainFrame::BuildMenus() {
         AddCommand(ID_SETTINGS, "This  Module...", "Customize the operation of this application\nSettings"));
     pSettings->addAction(AddCommand(ID_STARTUP_SETTINGS, "StartUp Module...",
                                     "Customize the StartUp application\nStartUp Settings"));
+    pSettings->addAction(AddCommand(ID_SYNC_SETTINGS, "Synchronization...",
+                                    "Keep the events the same as a calendar server's\nSynchronization"));
     pSettings->addSeparator();
     pSettings->addAction(
         AddCommand(ID_SMART_CALENDAR, "Smart  Calendar", "Automatic display of events from the calendar"));
@@ -288,7 +295,9 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     if (!m_bClosed) {
         // Changes the user wanted saved and that were not (the file changed elsewhere and the overwrite
         // was refused, or the write failed) keep the window open: closing would lose them.
+        m_bClosing = true;
         if (!AskToSave()) {
+            m_bClosing = false;
             pEvent->ignore();
             return;
         }

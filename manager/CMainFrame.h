@@ -49,6 +49,8 @@ public:
         ID_FILE_RELOAD = 33010, // reads the events file again (after another program changed it)
         ID_FILE_IMPORT = 32800, // iCalendar, CICalCommand
         ID_FILE_EXPORT = 32801,
+        ID_FILE_SYNC = 33011,     // a CalDAV synchronization pass now, CSyncCommand
+        ID_SYNC_SETTINGS = 33012, // the synchronization's account and options
     };
 
     CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent = nullptr);
@@ -84,6 +86,8 @@ public:
     void OnFilePrint();
     // Enabling and check marks from the view's state.
     void UpdateCommandUi();
+    // The window is on its way out (its last save, if any, is running).
+    bool IsClosing() const { return m_bClosing; }
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
@@ -109,4 +113,5 @@ private:
     QLabel* m_pModePane = nullptr;
     std::map<int, QAction*> m_mapActions;
     bool m_bClosed = false;
+    bool m_bClosing = false;
 };

@@ -154,6 +154,7 @@ signals:
     void calendarRefillRequested(); // a list changed while the calendar is shown
     void smartCalendarChanged(bool bOn);
     void otherFrequencyClicked(); // 1109 in add or edit mode: choose a custom periodicity
+    void saved();                 // the events file was written by Save()
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

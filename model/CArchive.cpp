@@ -21,21 +21,35 @@ CArchive::CArchive(std::string_view bytes) : m_mode(load), m_in(bytes) {}
 CArchive::CArchive(EMode mode, int fd, std::uint64_t nFileSize)
     : m_mode(mode), m_fd(fd), m_nFileSize(nFileSize) {
     if (mode == store)
-        m_strOut.reserve(kStreamBuffer + 256);
+        m_strOut.resize(kStreamBuffer + 256);
 }
 
-void CArchive::Put(const char* p, size_t n) {
-    m_strOut.append(p, n);
-    if (m_fd >= 0 && m_strOut.size() >= kStreamBuffer)
+void CArchive::PutSlow(const char* p, size_t n) {
+    if (n > m_strOut.size() - m_nOut)
+        m_strOut.resize(std::max({m_strOut.size() * 2, m_nOut + n, size_t{256}}));
+    std::memcpy(m_strOut.data() + m_nOut, p, n);
+    m_nOut += n;
+    if (m_fd >= 0 && m_nOut >= kStreamBuffer)
         Flush();
+}
+
+std::string CArchive::ReleaseBuffer() {
+    m_strOut.resize(m_nOut);
+    m_nOut = 0;
+    return std::move(m_strOut);
+}
+
+void CArchive::Reserve(size_t n) {
+    if (m_strOut.size() < n)
+        m_strOut.resize(n);
 }
 
 bool CArchive::Flush() {
     if (m_fd < 0)
         return true;
     size_t nDone = 0;
-    while (!m_bWriteFailed && nDone < m_strOut.size()) {
-        const ssize_t n = ::write(m_fd, m_strOut.data() + nDone, m_strOut.size() - nDone);
+    while (!m_bWriteFailed && nDone < m_nOut) {
+        const ssize_t n = ::write(m_fd, m_strOut.data() + nDone, m_nOut - nDone);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -43,7 +57,7 @@ bool CArchive::Flush() {
         else
             nDone += static_cast<size_t>(n);
     }
-    m_strOut.clear();
+    m_nOut = 0;
     return !m_bWriteFailed;
 }
 
@@ -109,6 +123,27 @@ void CArchive::WriteString(std::string_view strUtf8) {
     WriteLength(static_cast<std::uint32_t>(wide.size()));
     for (const char16_t u : wide)
         WriteUInt16(u);
+}
+
+void CArchive::WriteStringOf(std::initializer_list<std::string_view> parts) {
+    size_t nTotal = 0;
+    bool bAscii = true;
+    for (const std::string_view part : parts) {
+        nTotal += part.size();
+        bAscii = bAscii && (part.empty() || IsAscii(part));
+    }
+    if (bAscii) {
+        WriteLength(static_cast<std::uint32_t>(nTotal));
+        for (const std::string_view part : parts)
+            if (!part.empty())
+                Put(part.data(), part.size());
+        return;
+    }
+    std::string strJoined;
+    strJoined.reserve(nTotal);
+    for (const std::string_view part : parts)
+        strJoined.append(part);
+    WriteString(strJoined);
 }
 
 void CArchive::WriteEventTag() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,14 +53,17 @@ public:
     void WriteCount(std::uint32_t n);
     // A UTF-8 text: Windows-1252 bytes when every character fits, else the 16-bit form (FF FE FF ...).
     void WriteString(std::string_view strUtf8);
+    // The parts written as one text, as WriteString of their concatenation, without building it when they
+    // are plain ASCII (a note and its tags).
+    void WriteStringOf(std::initializer_list<std::string_view> parts);
     // The tag before an event: the class name the first time in this archive, then 0x8001.
     void WriteEventTag();
     // The bytes stored so far (a streaming archive: those not yet written out).
-    const std::string& Buffer() const { return m_strOut; }
+    std::string_view Buffer() const { return {m_strOut.data(), m_nOut}; }
     // Hands the stored bytes over without a copy; the archive's buffer is left empty.
-    std::string ReleaseBuffer() { return std::move(m_strOut); }
+    std::string ReleaseBuffer();
     // Room for n bytes of output, so that a large document is not copied as the buffer grows.
-    void Reserve(size_t n) { m_strOut.reserve(n); }
+    void Reserve(size_t n);
     // A streaming archive writes what it still holds; false when any write to the descriptor failed.
     bool Flush();
 
@@ -93,7 +98,16 @@ public:
 
 private:
     void WriteLength(std::uint32_t n);
-    void Put(const char* p, size_t n);
+    // Most puts are a few bytes into room already there: that path is a copy and nothing else.
+    void Put(const char* p, size_t n) {
+        if (n <= m_strOut.size() - m_nOut && (m_fd < 0 || m_nOut + n < kStreamBuffer)) {
+            std::memcpy(m_strOut.data() + m_nOut, p, n);
+            m_nOut += n;
+        } else {
+            PutSlow(p, n);
+        }
+    }
+    void PutSlow(const char* p, size_t n);
     std::uint32_t ReadLength();
     // Makes n bytes readable at m_nPos; false when the input ends first.
     bool Fill(size_t n);
@@ -104,7 +118,8 @@ private:
     const unsigned char* At() const { return reinterpret_cast<const unsigned char*>(m_in.data()) + m_nPos; }
 
     EMode m_mode;
-    std::string m_strOut;
+    std::string m_strOut; // storage; only its first m_nOut bytes are output
+    size_t m_nOut = 0;
     std::string m_strScratch; // a text's Windows-1252 bytes before their length is written
     std::string_view m_in;    // the readable bytes: the caller's, or the filled part of m_strIn
     size_t m_nPos = 0;

@@ -1,6 +1,7 @@
 #include "CEvent.h"
 
 #include "CArchive.h"
+#include "CTimeTag.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,8 +15,8 @@ struct SNoteParts {
 };
 
 SNoteParts SplitStored(std::string_view s) {
-    static constexpr std::string_view kTime = "[Time=";
-    static constexpr std::string_view kWave = "[Wave=";
+    static constexpr std::string_view kTime = kTimeTagPrefix;
+    static constexpr std::string_view kWave = kWaveTagPrefix;
     SNoteParts parts{s, {}, {}};
     if (const size_t i = s.find(kTime); i != std::string_view::npos) {
         parts.strNote = s.substr(0, i);
@@ -48,20 +49,12 @@ CEvent::CEvent(int nYear, int nMonth, int nDay, int nAdvanceDays, std::string_vi
 
 void CEvent::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        // Merged and packed aside, so that the event in the list is left exactly as it was; a note
-        // without tags is written as it is.
-        std::string strMerged;
-        std::string_view strStored = m_strNote;
-        if (!m_strTimeTag.empty() || !m_strWaveTag.empty()) {
-            strMerged.reserve(m_strNote.size() + m_strTimeTag.size() + m_strWaveTag.size());
-            strMerged.append(m_strNote).append(m_strTimeTag).append(m_strWaveTag);
-            strStored = strMerged;
-        }
+        // Merged and packed on the way out, so that the event in the list is left exactly as it was.
         ar.WriteInt32(m_nYear);
         ar.WriteInt32(m_nMonth);
         ar.WriteInt32(m_nDay);
         ar.WriteInt32(m_nAdvanceDays);
-        ar.WriteString(strStored);
+        ar.WriteStringOf({m_strNote, m_strTimeTag, m_strWaveTag});
         ar.WriteInt32(PackedFrequency(m_nFrequency, m_nCustomPeriod));
         ar.WriteInt32(m_bNotify);
     } else {

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CArchive.h"
+#include "EventWalk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +16,10 @@ constexpr char kFailedToSave[] = "Failed to save document.";
 
 void StoreList(CArchive& ar, const EventList& arr) {
     ar.WriteCount(static_cast<std::uint32_t>(arr.size()));
-    for (const auto& pEvent : arr) {
+    WalkEvents(arr, [&ar](std::size_t, CEvent& ev) {
         ar.WriteEventTag();
-        pEvent->Serialize(ar);
-    }
+        ev.Serialize(ar);
+    });
 }
 
 // Reads one list, handing each event to fnEvent in file order.

@@ -1,5 +1,7 @@
 #include "CSearchMatch.h"
 
+#include "EventWalk.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -75,10 +77,10 @@ std::vector<std::uint32_t> CSearchMatch::CollectHits(const EventList& arrOneTime
     const CFoldedKeyword keyword(strKeyword);
     std::vector<std::uint32_t> arrHits;
     auto collect = [&](const EventList& arr, std::uint32_t nOdd) {
-        for (std::size_t i = 0; i < arr.size(); ++i) {
-            if (keyword.In(arr[i]->m_strNote))
+        WalkEvents(arr, [&](std::size_t i, const CEvent& ev) {
+            if (keyword.In(ev.m_strNote))
                 arrHits.push_back(static_cast<std::uint32_t>(2 * i) + nOdd);
-        }
+        });
     };
     collect(arrOneTime, 0);
     collect(arrPeriodic, 1);

@@ -101,6 +101,7 @@ inline constexpr SIntKey kPositionStartUpMinimized{"Position StartUp", "Minimize
 inline constexpr SStringKey kSyncCollection{"Sync", "Collection", ""}; // the calendar collection's URL
 inline constexpr SStringKey kSyncUser{"Sync", "User", ""};
 inline constexpr SStringKey kSyncPasswordCommand{"Sync", "PasswordCommand", ""}; // argv, run without a shell
+inline constexpr SIntKey kSyncAfterSave{"Sync", "AfterSave", 0}; // the manager runs a pass after each save
 
 } // namespace ZeltoKeys
 

@@ -53,8 +53,9 @@ bool TakesEvents(const SDavItem& item) {
 
 } // namespace
 
-bool CCalDavCollection::Discover(CDavClient& client, const QUrl& start, const QString& strName, QUrl& found,
-                                 QString& strError) {
+bool CCalDavCollection::FindCalendars(CDavClient& client, const QUrl& start, bool bWholeAccount,
+                                      std::vector<SDavCalendar>& arrFound, QString& strError) {
+    arrFound.clear();
     if (strError = CDavClient::CheckUrl(start); !strError.isEmpty())
         return false;
     const QByteArray kCollectionProps =
@@ -72,8 +73,9 @@ bool CCalDavCollection::Discover(CDavClient& client, const QUrl& start, const QS
     QString strPrincipal;
     if (r.nStatus == 207 && ms.Parse(r.body) && !ms.m_arrItems.empty()) {
         const SDavItem& item = ms.m_arrItems.front();
-        if (TakesEvents(item) && strName.isEmpty()) {
-            found = url;
+        if (TakesEvents(item) && !bWholeAccount) {
+            arrFound.push_back(
+                {url, item.strDisplayName.isEmpty() ? url.path().section('/', -2, -2) : item.strDisplayName});
             return true;
         }
         strPrincipal = item.strPrincipal;
@@ -104,21 +106,34 @@ bool CCalDavCollection::Discover(CDavClient& client, const QUrl& start, const QS
     r = SendFollowing(client, Propfind(home, "1", kCollectionProps), strError);
     if (!Multistatus(r, home, ms, strError))
         return false;
-    QStringList arrNames;
     for (const SDavItem& item : ms.m_arrItems) {
         if (!TakesEvents(item))
             continue;
         const QUrl candidate = home.resolved(QUrl::fromEncoded(item.strHref.toUtf8()));
         const QString strLast = candidate.path().section('/', -2, -2);
-        arrNames << (item.strDisplayName.isEmpty() ? strLast : item.strDisplayName);
-        if (strName.isEmpty() || strName == item.strDisplayName || strName == strLast) {
-            found = candidate;
+        arrFound.push_back({candidate, item.strDisplayName.isEmpty() ? strLast : item.strDisplayName});
+    }
+    if (arrFound.empty()) {
+        strError = QString("The account at %1 has no calendar for events").arg(home.toString());
+        return false;
+    }
+    return true;
+}
+
+bool CCalDavCollection::Discover(CDavClient& client, const QUrl& start, const QString& strName, QUrl& found,
+                                 QString& strError) {
+    std::vector<SDavCalendar> arrFound;
+    if (!FindCalendars(client, start, !strName.isEmpty(), arrFound, strError))
+        return false;
+    QStringList arrNames;
+    for (const SDavCalendar& cal : arrFound) {
+        if (strName.isEmpty() || strName == cal.strName || strName == cal.url.path().section('/', -2, -2)) {
+            found = cal.url;
             return true;
         }
+        arrNames << cal.strName;
     }
-    strError = arrNames.isEmpty()
-                   ? QString("The account at %1 has no calendar for events").arg(home.toString())
-                   : QString("No calendar named \"%1\"; there are: %2").arg(strName, arrNames.join(", "));
+    strError = QString("No calendar named \"%1\"; there are: %2").arg(strName, arrNames.join(", "));
     return false;
 }
 

@@ -22,6 +22,11 @@ struct SDavListing {
     QString strToken;                   // the token to ask with next time; "" when the server offers none
 };
 
+struct SDavCalendar {
+    QUrl url;
+    QString strName; // its display name, else the last part of its path
+};
+
 struct SDavResource {
     QString strHref;
     QByteArray etag;
@@ -38,6 +43,10 @@ public:
     // calendar home to the calendar named strName (or the first that takes events). False with strError.
     static bool Discover(CDavClient& client, const QUrl& start, const QString& strName, QUrl& found,
                          QString& strError);
+    // The calendars taking events that start leads to: start itself when it is one (unless
+    // bWholeAccount), else every one in the account's calendar home. False with strError when none.
+    static bool FindCalendars(CDavClient& client, const QUrl& start, bool bWholeAccount,
+                              std::vector<SDavCalendar>& arrFound, QString& strError);
 
     // What changed since strToken ("" for everything). False with strError on any failure.
     bool List(const QString& strToken, SDavListing& listing, QString& strError);

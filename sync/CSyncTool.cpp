@@ -74,45 +74,60 @@ void TellNotifiers() {
             "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId"));
 }
 
-int Setup(const QStringList& arrArgs, std::ostream& out, std::ostream& err) {
-    QString strUrl, strUser, strCommand, strCalendar;
+// The account a setup or a look at the calendars names: URL --user NAME [--password-command CMD]
+// [--calendar NAME], and its password (from the command, else typed or the first line of the input).
+struct SAccount {
+    QString strUrl, strUser, strCommand, strCalendar, strPassword;
     bool bCommand = false;
+};
+
+int ReadAccount(const char* pszCommand, const QStringList& arrArgs, SAccount& acc, std::ostream& err) {
     for (qsizetype i = 0; i < arrArgs.size(); ++i) {
         const QString& a = arrArgs[i];
         const bool bHasValue = i + 1 < arrArgs.size();
         if (a == "--user" && bHasValue)
-            strUser = arrArgs[++i];
+            acc.strUser = arrArgs[++i];
         else if (a == "--password-command" && bHasValue)
-            strCommand = arrArgs[++i], bCommand = true;
+            acc.strCommand = arrArgs[++i], acc.bCommand = true;
         else if (a == "--calendar" && bHasValue)
-            strCalendar = arrArgs[++i];
-        else if (!a.startsWith("--") && strUrl.isEmpty())
-            strUrl = a;
+            acc.strCalendar = arrArgs[++i];
+        else if (!a.startsWith("--") && acc.strUrl.isEmpty())
+            acc.strUrl = a;
         else {
-            err << "zeltoctl sync setup: unexpected \"" << S(a) << "\"\n";
+            err << "zeltoctl sync " << pszCommand << ": unexpected \"" << S(a) << "\"\n";
             return kExitUsage;
         }
     }
-    if (strUrl.isEmpty() || strUser.isEmpty()) {
-        err << "usage: zeltoctl sync setup URL --user NAME [--password-command CMD] [--calendar NAME]\n";
+    if (acc.strUrl.isEmpty() || acc.strUser.isEmpty()) {
+        err << "usage: zeltoctl sync " << pszCommand
+            << " URL --user NAME [--password-command CMD] [--calendar NAME]\n";
         return kExitUsage;
     }
-    QString strPassword, strError;
-    if (bCommand
-            ? !CSyncPassword::FromCommand(strCommand, strPassword, strError)
-            : (strPassword = ReadPassword(strUser)).isEmpty() && (strError = "No password given", true)) {
-        err << "zeltoctl sync setup: " << S(strError) << '\n';
+    QString strError;
+    if (acc.bCommand ? !CSyncPassword::FromCommand(acc.strCommand, acc.strPassword, strError)
+                     : (acc.strPassword = ReadPassword(acc.strUser)).isEmpty() &&
+                           (strError = "No password given", true)) {
+        err << "zeltoctl sync " << pszCommand << ": " << S(strError) << '\n';
         return kExitUsage;
     }
-    CDavClient client(strUser, strPassword);
+    return kExitOk;
+}
+
+int Setup(const QStringList& arrArgs, std::ostream& out, std::ostream& err) {
+    SAccount acc;
+    if (const int nExit = ReadAccount("setup", arrArgs, acc, err); nExit != kExitOk)
+        return nExit;
+    QString strError;
+    CDavClient client(acc.strUser, acc.strPassword);
     QUrl found;
-    if (!CCalDavCollection::Discover(client, QUrl::fromUserInput(strUrl), strCalendar, found, strError)) {
+    if (!CCalDavCollection::Discover(client, QUrl::fromUserInput(acc.strUrl), acc.strCalendar, found,
+                                     strError)) {
         err << "zeltoctl sync setup: " << S(strError) << '\n';
         return kExitFailed;
     }
     const QString strCollection = found.toString();
-    if (!bCommand &&
-        !CSyncPassword::ToKeyring(CSyncPassword::KeyFor(strUser, strCollection), strPassword, strError)) {
+    if (!acc.bCommand && !CSyncPassword::ToKeyring(CSyncPassword::KeyFor(acc.strUser, strCollection),
+                                                   acc.strPassword, strError)) {
         err << "zeltoctl sync setup: " << S(strError)
             << "\nWithout a keyring, give a command that prints the password: --password-command \"pass show "
                "calendar\"\n";
@@ -121,14 +136,33 @@ int Setup(const QStringList& arrArgs, std::ostream& out, std::ostream& err) {
     const SPaths paths;
     CProfile profile(paths.strIni);
     if (!profile.WriteProfileString(ZeltoKeys::kSyncCollection, S(strCollection)) ||
-        !profile.WriteProfileString(ZeltoKeys::kSyncUser, S(strUser)) ||
-        !profile.WriteProfileString(ZeltoKeys::kSyncPasswordCommand, S(strCommand))) {
+        !profile.WriteProfileString(ZeltoKeys::kSyncUser, S(acc.strUser)) ||
+        !profile.WriteProfileString(ZeltoKeys::kSyncPasswordCommand, S(acc.strCommand))) {
         err << "zeltoctl sync setup: cannot write " << paths.strIni << '\n';
         return kExitFailed;
     }
     out << "Calendar: " << S(strCollection) << '\n'
-        << "Password: " << (bCommand ? "printed by " + S(strCommand) : std::string("in the keyring")) << '\n'
+        << "Password: " << (acc.bCommand ? "printed by " + S(acc.strCommand) : std::string("in the keyring"))
+        << '\n'
         << "Run \"zeltoctl sync\" to synchronize.\n";
+    return kExitOk;
+}
+
+// The calendars an address leads to, one a line: its name, a tab, its address. Nothing is written.
+int Calendars(const QStringList& arrArgs, std::ostream& out, std::ostream& err) {
+    SAccount acc;
+    if (const int nExit = ReadAccount("calendars", arrArgs, acc, err); nExit != kExitOk)
+        return nExit;
+    CDavClient client(acc.strUser, acc.strPassword);
+    std::vector<SDavCalendar> arrFound;
+    QString strError;
+    if (!CCalDavCollection::FindCalendars(client, QUrl::fromUserInput(acc.strUrl), false, arrFound,
+                                          strError)) {
+        err << "zeltoctl sync calendars: " << S(strError) << '\n';
+        return kExitFailed;
+    }
+    for (const SDavCalendar& cal : arrFound)
+        out << S(cal.strName) << '\t' << S(cal.url.toString()) << '\n';
     return kExitOk;
 }
 
@@ -210,7 +244,9 @@ int Status(std::ostream& out, std::ostream& err) {
     const std::string strCommand = profile.GetProfileString(ZeltoKeys::kSyncPasswordCommand);
     out << "Calendar: " << strCollection << '\n'
         << "User: " << profile.GetProfileString(ZeltoKeys::kSyncUser) << '\n'
-        << "Password: " << (strCommand.empty() ? "in the keyring" : "printed by " + strCommand) << '\n';
+        << "Password: " << (strCommand.empty() ? "in the keyring" : "printed by " + strCommand) << '\n'
+        << "After each save in the event manager: "
+        << (profile.GetProfileInt(ZeltoKeys::kSyncAfterSave) ? "on" : "off") << '\n';
     CSyncState state;
     std::string strError;
     if (!state.Load(paths.strState, strError)) {
@@ -238,9 +274,11 @@ int RunSyncTool(const QStringList& arrArgs, std::ostream& out, std::ostream& err
         return Sync(out, err);
     if (arrArgs.front() == "setup")
         return Setup(arrArgs.mid(1), out, err);
+    if (arrArgs.front() == "calendars")
+        return Calendars(arrArgs.mid(1), out, err);
     if (arrArgs.front() == "status" && arrArgs.size() == 1)
         return Status(out, err);
     err << "usage: zeltoctl sync [setup URL --user NAME [--password-command CMD] [--calendar NAME] | "
-           "status]\n";
+           "calendars URL --user NAME [--password-command CMD] | status]\n";
     return kExitUsage;
 }

@@ -133,8 +133,8 @@ protected:
         ASSERT_TRUE(StartupLoad(Folder(), m_doc, m_sink, EMsgIcon::Information));
         m_sink.Clear();
         m_pProfile = std::make_unique<CProfile>(Folder() + "Zelto.ini");
-        const CZeltoServices svc{Folder(), "/opt/zelto/bin/", *m_pProfile, m_clock,
-                                 m_sink,   m_sound,           m_shell,     m_bus};
+        const CZeltoServices svc{Folder(), m_strExeFolder, *m_pProfile, m_clock,
+                                 m_sink,   m_sound,        m_shell,     m_bus};
         m_pFrame = std::make_unique<CMainFrame>(m_doc, svc);
         m_pFrame->InitialUpdateFrame();
         m_pFrame->show();
@@ -204,6 +204,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::string m_strExeFolder = "/opt/zelto/bin/"; // where the window finds its helper programs
     CFixedClock m_clock;
     FakeMessageSink m_sink;
     FakeSoundService m_sound;

@@ -153,6 +153,27 @@ TEST(EventsFile, TagsCountTowardsTheStoredLength) {
     EXPECT_EQ(bytes.substr(2 + 12 + 16, 3), SBytes().Raw("\xFF").U16(255).s);
 }
 
+// A note and its tags go out in parts without being joined first: the bytes are those of the joined text,
+// whichever part holds an 8-bit or a wide character and wherever the length crosses a prefix boundary.
+TEST(EventsFile, TextWrittenInPartsIsTheJoinedTextsBytes) {
+    const std::string strLong(250, 'n');
+    for (const auto& parts :
+         std::vector<std::vector<std::string>>{{"Dentist", "", ""},
+                                               {"", "", ""},
+                                               {"Dentist", "[Time=09:00AM;015-bell.wav]0", "[Wave=ding.wav"},
+                                               {"Caf\u00e9", "[Time=09:00AM;015-bell.wav]0", ""},
+                                               {"Tea", "", "[Wave=caf\u00e9.wav"},
+                                               {"\u65e5\u672c", "", "[Wave=x.wav"},
+                                               {strLong, "", "[Wave=x.wav"},
+                                               {strLong, "\u20ac", ""}}) {
+        CArchive inParts;
+        inParts.WriteStringOf({parts[0], parts[1], parts[2]});
+        CArchive whole;
+        whole.WriteString(parts[0] + parts[1] + parts[2]);
+        EXPECT_EQ(inParts.Buffer(), whole.Buffer()) << parts[0] << parts[1] << parts[2];
+    }
+}
+
 TEST(EventsFile, CountsOfAtLeast0xFFFFUseTheEscape) {
     struct SCase {
         std::uint32_t n;

@@ -93,6 +93,7 @@ public:
     QUrl ServerUrl() const {
         return QUrl(QString("%1://127.0.0.1:%2/").arg(m_bTls ? "https" : "http").arg(m_nPort));
     }
+    quint16 Port() const { return m_nPort; }
     QString CalendarUrl() const { return ServerUrl().resolved(QUrl("/alice/cal/")).toString(); }
     QString ResourceUrl(const QString& strName) const { return CalendarUrl() + strName; }
 

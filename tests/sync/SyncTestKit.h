@@ -30,7 +30,8 @@ protected:
                       std::function<void(int)> fnAfterEach = {}) {
         CDavClient client(CRadicale::kUser, strPassword);
         client.SetAfterEachRequest(std::move(fnAfterEach));
-        CCalDavCollection collection(client, QUrl(m_server.CalendarUrl()));
+        CCalDavCollection collection(client,
+                                     m_collection.isEmpty() ? QUrl(m_server.CalendarUrl()) : m_collection);
         CSynchronizer sync(collection, m_converter, m_clock, EventsPath(), StatePath());
         sync.SetWriteChunk(nChunk);
         SSyncSummary sum = sync.Run();
@@ -141,4 +142,5 @@ protected:
     CFixedClock m_clock{NoonOf(2026, 12, 16)};
     CICalEventConverter m_converter{m_clock};
     int m_nRequests = 0;
+    QUrl m_collection; // where Sync() goes when not straight to the server's calendar
 };

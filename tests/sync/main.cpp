@@ -1,10 +1,11 @@
-// The synchronizer's network code runs Qt event loops: one QCoreApplication for the whole run.
-#include <QCoreApplication>
+// The synchronizer's network code runs Qt event loops, the manager's windows need widgets: one
+// QApplication for the whole run (offscreen).
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

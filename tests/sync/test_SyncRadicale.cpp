@@ -1,6 +1,8 @@
 // The synchronizer against a real Radicale; the second device is curl.
 #include "SyncTestKit.h"
 
+#include "CFailingProxy.h"
+
 #include "DateEngine.h"
 #include "FakeMessageSink.h"
 
@@ -218,6 +220,60 @@ TEST_F(SyncTest, AServerStoppedMidSyncLosesAndDoublesNothingWhenTheNextSyncCompl
     EXPECT_EQ(cut.nUpNew + done.nUpNew, 40);
     EXPECT_EQ(LocalEvents(), Texts(arr));
     EXPECT_EQ(ServerEvents(), Texts(arr));
+}
+
+// A server error in the middle of a pass (a relay in front of Radicale fails one request): the pass
+// stops with the server's sentence, the file and the state are as before it or as after its last
+// completed step, and the next pass finishes the work with nothing lost or doubled.
+TEST_F(SyncTest, AServerErrorMidSyncKeepsFileAndStateConsistentAndTheNextSyncCompletes) {
+    const struct {
+        const char* pszWhere;
+        int nFailedRequest; // 1 listing, 2 fetch, 3.. uploads in chunks of 8, 4 at a time
+        bool bDownloadWritten;
+    } arrCases[] = {
+        {"fetching the server's changes", 2, false},
+        {"in the second chunk of uploads", 2 + 8 + 3, true},
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.pszWhere);
+        // A fresh calendar and no memory of a pass for each case.
+        ASSERT_LT(m_server.Curl({"-X", "DELETE", m_server.CalendarUrl()}), 300);
+        ASSERT_EQ(m_server.Curl({"-X", "MKCALENDAR", m_server.CalendarUrl()}), 201);
+        std::remove(StatePath().c_str());
+        std::vector<CEvent> arr;
+        for (int i = 0; i < 40; ++i)
+            arr.push_back(Once(2027, 1 + i % 12, 1 + i % 28, ("Event " + std::to_string(i)).c_str()));
+        WriteEvents(arr);
+        const std::string bytes = ReadBytes(EventsPath());
+        ASSERT_EQ(PutFromElsewhere("phone-1.ics", kPhone), 201);
+        arr.push_back(kPhone);
+
+        CFailingProxy proxy(m_server.Port());
+        ASSERT_TRUE(proxy.IsListening());
+        m_collection = QUrl(QString("http://127.0.0.1:%1/alice/cal/").arg(proxy.Port()));
+        proxy.FailRequest(c.nFailedRequest);
+        const SSyncSummary cut = Sync(CRadicale::kPassword, 8);
+        EXPECT_EQ(proxy.Failed(), 1);
+        EXPECT_FALSE(cut.bOk);
+        EXPECT_NE(cut.strError.find("The server 127.0.0.1 failed (HTTP 500)"), std::string::npos)
+            << cut.strError;
+        if (c.bDownloadWritten) {
+            EXPECT_EQ(LocalEvents(), Texts(arr));
+            EXPECT_GE(cut.nUpNew, 8);
+            EXPECT_LT(cut.nUpNew, 40);
+        } else {
+            EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+            EXPECT_FALSE(std::ifstream(StatePath()).good());
+            EXPECT_EQ(m_server.Names().size(), 1);
+        }
+
+        const SSyncSummary done = Sync();
+        ASSERT_TRUE(done.bOk) << done.strError;
+        EXPECT_EQ(cut.nUpNew + done.nUpNew, 40);
+        EXPECT_EQ(LocalEvents(), Texts(arr));
+        EXPECT_EQ(ServerEvents(), Texts(arr));
+        m_collection.clear();
+    }
 }
 
 TEST_F(SyncTest, UploadsWhoseStateWasNeverSavedArePairedNotCopied) {

@@ -4,8 +4,8 @@
 #include "CProfile.h"
 #include "SettingsKeys.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include "CSecretService.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -128,38 +128,10 @@ TEST_F(ZeltoctlSync, RefusalsAreClearAndExitNonZero) {
 // keyring unlocked with a password of its own. Setup reads the password from its input and stores it;
 // the pass finds it there; no file of the program folder holds it.
 TEST_F(ZeltoctlSync, ThePasswordGoesIntoTheKeyringAndComesBackFromIt) {
-    if (QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty() ||
-        QStandardPaths::findExecutable("dbus-daemon").isEmpty())
-        GTEST_SKIP() << "gnome-keyring-daemon or dbus-daemon missing (scripts/install-deps installs them)";
-    QTemporaryDir home;
-    ASSERT_TRUE(QDir(home.path()).mkpath("run"));
-    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess bus;
-    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(bus.waitForReadyRead(5000));
-    const QString strAddress = QString::fromUtf8(bus.readLine()).trimmed();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", strAddress);
-    env.insert("HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-    env.remove("XDG_DATA_HOME");
-    env.remove("XDG_CONFIG_HOME");
-    QProcess keyring;
-    keyring.setProcessChannelMode(QProcess::MergedChannels);
-    keyring.setProcessEnvironment(env);
-    keyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
-    ASSERT_TRUE(keyring.waitForStarted(5000));
-    keyring.write("keyring-login");
-    keyring.waitForBytesWritten(5000);
-    keyring.closeWriteChannel(); // the end of its input ends the password
-    QDBusConnection connection = QDBusConnection::connectToBus(strAddress, "keyring-test");
-    bool bUp = false;
-    for (int i = 0; i < 100 && !bUp; ++i) {
-        bUp = connection.interface()->isServiceRegistered("org.freedesktop.secrets");
-        if (!bUp)
-            QThread::msleep(100);
-    }
-    ASSERT_TRUE(bUp) << "no Secret Service on the private bus: " << keyring.readAll().toStdString();
+    CSecretService keyring;
+    if (const std::string why = keyring.Start(); !why.empty())
+        GTEST_SKIP() << why;
+    const QProcessEnvironment env = keyring.Environment();
 
     WriteEvents({Once(2027, 1, 20, "Dentist")});
     SRun r = Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice"}, env, "secret\n");
@@ -172,13 +144,4 @@ TEST_F(ZeltoctlSync, ThePasswordGoesIntoTheKeyringAndComesBackFromIt) {
         EXPECT_EQ(ReadBytes((m_folder.path() + "/" + strName).toStdString()).find("secret"),
                   std::string::npos)
             << strName.toStdString();
-
-    QDBusConnection::disconnectFromBus("keyring-test");
-    for (QProcess* p : {&keyring, &bus}) {
-        p->terminate();
-        if (!p->waitForFinished(5000)) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
-    }
 }
