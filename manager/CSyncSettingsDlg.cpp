@@ -56,6 +56,9 @@ CSyncSettingsDlg::CSyncSettingsDlg(CProfile& profile, const std::string& strExeF
     connect(m_pFind, &QPushButton::clicked, this, &CSyncSettingsDlg::OnFindCalendars);
     m_pCalendars = new QListWidget(this);
     m_pCalendars->setObjectName("calendarList");
+    // Calendars found belong to the address and user they were found with.
+    for (QLineEdit* p : {m_pAddress, m_pUser})
+        connect(p, &QLineEdit::textEdited, m_pCalendars, &QListWidget::clear);
     m_pCalendars->setMinimumHeight(m_pCalendars->fontMetrics().height() * 5);
     m_pAfterSave = new QCheckBox("Synchronize after each &save", this);
     m_pAfterSave->setObjectName("afterSaveCheck");
