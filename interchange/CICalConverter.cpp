@@ -157,27 +157,6 @@ bool EndsWithNoCase(const std::string& s, const char* pszEnd) {
     return true;
 }
 
-// The time tag without its "Task=...]" part, and that part's program.
-std::string TagWithoutTask(const std::string& strTag) {
-    const std::size_t nClose = strTag.find(']', 18);
-    if (nClose == std::string::npos)
-        return strTag;
-    const std::size_t nTask = strTag.find("Task=", nClose + 1);
-    if (nTask != nClose + 1)
-        return strTag;
-    const std::size_t nEnd = strTag.find(']', nTask);
-    if (nEnd == std::string::npos)
-        return strTag;
-    return strTag.substr(0, nTask) + strTag.substr(nEnd + 1);
-}
-
-std::string TagWithTask(const std::string& strTag, const std::string& strProgram) {
-    const std::size_t nClose = strTag.find(']', 18);
-    if (nClose == std::string::npos || strTag.size() < 19 || (strTag[17] != '-' && strTag[17] != '#'))
-        return strTag;
-    return strTag.substr(0, nClose + 1) + "Task=" + strProgram + "]" + strTag.substr(nClose + 1);
-}
-
 // ---- export ----------------------------------------------------------------------------------------
 
 struct SRule {
@@ -271,7 +250,7 @@ std::string PrivateFields(const CEvent& ev) {
         s += std::to_string(n);
     }
     s += ' ';
-    s += PctEncode(TagWithoutTask(ev.m_strTimeTag));
+    s += PctEncode(TimeTagWithoutTask(ev.m_strTimeTag));
     s += ' ';
     s += PctEncode(ev.m_strWaveTag);
     return s;
@@ -578,7 +557,8 @@ std::optional<std::pair<CEvent, std::uint64_t>> PrivateEvent(const char* pszFiel
     const auto wave = PctDecode(strWave);
     if (!tag || !wave)
         return std::nullopt;
-    if ((!tag->empty() && tag->rfind("[Time=", 0) != 0) || (!wave->empty() && wave->rfind("[Wave=", 0) != 0))
+    if ((!tag->empty() && tag->rfind(kTimeTagPrefix, 0) != 0) ||
+        (!wave->empty() && wave->rfind(kWaveTagPrefix, 0) != 0))
         return std::nullopt;
     char* pszEnd = nullptr;
     const std::uint64_t nPrint = std::strtoull(strPrint.c_str(), &pszEnd, 16);
@@ -595,7 +575,7 @@ std::optional<std::pair<CEvent, std::uint64_t>> PrivateEvent(const char* pszFiel
 // Note text that the events file can keep: its tags begin with "[Time=" and "[Wave=", so those inside a
 // note would cut it on the next load.
 std::string SafeNote(std::string strNote, bool& bChanged) {
-    for (const char* pszTag : {"[Time=", "[Wave="}) {
+    for (const char* pszTag : {kTimeTagPrefix, kWaveTagPrefix}) {
         for (std::size_t i; (i = strNote.find(pszTag)) != std::string::npos;) {
             strNote[i] = '(';
             bChanged = true;
@@ -606,13 +586,15 @@ std::string SafeNote(std::string strNote, bool& bChanged) {
 
 // Text values break lines with LF; a CR that libical leaves in a value is a line break as well (its writer
 // drops CRs, so one kept would not survive the next export). Other control characters are not text in
-// iCalendar (an escape such as "\b" still yields one) and libical's writer drops them: they go here, so
-// an imported note is the note the next export writes.
+// iCalendar (an escape such as "\b" still yields one) and libical's writer drops them; blanks at the end
+// of a value (an escaped "\ " leaves one) are cut by libical's reader from the line the export writes.
+// Both go here, so an imported note is the note that the next export gives back.
 std::string LineBreaksLf(std::string s) {
     s = Lf(s);
     std::replace(s.begin(), s.end(), '\r', '\n');
     const auto IsControl = [](unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7f; };
     s.erase(std::remove_if(s.begin(), s.end(), IsControl), s.end());
+    s.erase(s.find_last_not_of(" \t") + 1);
     return s;
 }
 
@@ -714,7 +696,7 @@ private:
         const char* pszTask = XValue(p, kPrivateTask);
         if (pszTask && *pszTask && !ev.m_strTimeTag.empty()) {
             if (m_options.bWithTasks)
-                ev.m_strTimeTag = TagWithTask(ev.m_strTimeTag, pszTask);
+                ev.m_strTimeTag = TimeTagWithTask(ev.m_strTimeTag, pszTask);
             else
                 Converted(p, "program to start left out");
         }

@@ -8,6 +8,7 @@
 #include "CSettingsDlg.h"
 #include "CSoundsDlg.h"
 #include "CStartUpSettingsDlg.h"
+#include "CTimeTag.h"
 #include "CZeltoView.h"
 #include "ISoundService.h"
 #include "ProgramFolder.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-const char* const kWavePrefix = "[Wave=";
 const char* const kNoLongerAvailable = "Sound file no longer available\n  in the 'Sounds' subfolder !";
-
-// The file name in a wave tag; a tag cut short names no file.
-std::string WaveFile(const std::string& strTag) {
-    return strTag.size() > 6 ? strTag.substr(6) : std::string();
-}
 
 } // namespace
 
@@ -75,11 +70,11 @@ void CFormSettings::OnAssociateSound() {
         return;
     }
     CSoundsDlg dlg(m_view.m_strSoundsFolder, svc.sound, svc.sink, &m_view);
-    dlg.m_strSound = m_view.m_strWaveTag.empty() ? std::string("None") : WaveFile(m_view.m_strWaveTag);
+    dlg.m_strSound = m_view.m_strWaveTag.empty() ? std::string("None") : ReadWaveTag(m_view.m_strWaveTag);
     if (m_fnRunDialog(dlg) != QDialog::Accepted)
         return;
     // Browsing or editing: the stored event takes the tag at once; a new event gets it with "REMEMBER  IT".
-    m_view.ApplyWaveTag(dlg.m_strSound == "None" ? std::string() : kWavePrefix + dlg.m_strSound);
+    m_view.ApplyWaveTag(dlg.m_strSound == "None" ? std::string() : MakeWaveTag(dlg.m_strSound));
     emit m_view.commandUiChanged();
 }
 
@@ -90,7 +85,7 @@ void CFormSettings::OnTestSound() {
         return;
     }
     // A tag written elsewhere may spell the file's name in another case.
-    const std::string strPath = ResolveInFolder(m_view.m_strSoundsFolder, WaveFile(m_view.m_strWaveTag));
+    const std::string strPath = ResolveInFolder(m_view.m_strSoundsFolder, ReadWaveTag(m_view.m_strWaveTag));
     if (!svc.sound.PlayAsync(strPath, true))
         svc.sink.MessageBox(kNoLongerAvailable, EMsgIcon::Exclamation);
 }

@@ -8,6 +8,7 @@
 #include "CProfile.h"
 #include "CStartLoad.h"
 #include "CStatisticsDlg.h"
+#include "CTimeTag.h"
 #include "CUpDownCtrl.h"
 #include "DateCheck.h"
 #include "DateEngine.h"
@@ -942,21 +943,12 @@ void CZeltoView::RefreshModeText() {
 
 void CZeltoView::RefreshTimeText() {
     QString str;
-    const std::string& tag = m_strTimeTag;
-    if (tag.empty()) {
+    if (m_strTimeTag.empty()) {
         str = " ALL  DAY";
     } else {
-        // Fixed layout: hh:mm at 6..10, AM/PM at 11..12, "-" at 17 for an active alarm. A short
-        // (damaged) tag shows what it has.
-        std::string strTime = tag.size() > 6 ? tag.substr(6, 5) : std::string();
-        if (!strTime.empty() && strTime[0] == '0')
-            strTime.erase(0, 1);
-        const bool bAm = tag.size() >= 13 && tag.compare(11, 2, "AM") == 0;
-        strTime += bAm ? " AM" : " PM";
-        std::string strLead = "  ";
-        if (tag.size() > 17 && tag[17] == '-')
-            strLead = tag.find("Task=") != std::string::npos ? "> " : "* ";
-        str = QString::fromStdString(strLead + strTime);
+        const STimeTag t = ReadTimeTag(m_strTimeTag);
+        const char* pszLead = !t.bActive ? "  " : t.bTask ? "> " : "* ";
+        str = QString::fromStdString(pszLead + t.TimeText(" "));
     }
     m_strTimeText = str;
     emit timeTextChanged(str);

@@ -1,6 +1,7 @@
 #include "CEvent.h"
 
 #include "CArchive.h"
+#include "CTimeTag.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,8 +15,8 @@ struct SNoteParts {
 };
 
 SNoteParts SplitStored(std::string_view s) {
-    static constexpr std::string_view kTime = "[Time=";
-    static constexpr std::string_view kWave = "[Wave=";
+    static constexpr std::string_view kTime = kTimeTagPrefix;
+    static constexpr std::string_view kWave = kWaveTagPrefix;
     SNoteParts parts{s, {}, {}};
     if (const size_t i = s.find(kTime); i != std::string_view::npos) {
         parts.strNote = s.substr(0, i);

@@ -5,14 +5,11 @@
 
 class CTimeSpecFields {
 public:
-    // Fills hour, minute and AM/PM from a tag; the alarm fields only when position 17 holds "-" or "#".
-    // A tag shorter than its fixed layout gives what its characters hold; an empty tag changes nothing.
+    // Fills hour, minute and AM/PM from a tag as ReadTimeTag reads it; the alarm fields only when the tag
+    // has its alarm part. An empty tag changes nothing.
     void FillFromTag(const std::string& strTag);
-    // "[Time=HH:MMxM;LLL-sound]" ["Task=program]"] "0"/"1"; a sound of "None" is written as nothing.
+    // The tag MakeTimeTag writes of the fields; a sound of "None" is written as nothing.
     std::string BuildTag() const;
-
-    // The value of the leading digits after leading blanks, 0 when there are none.
-    static int LeadingNumber(const std::string& str);
     // One step of the hour spinner: a negative delta (up arrow) adds one, 13 becomes 1, 0 becomes 12; "% 4d".
     static std::string SpinHour(const std::string& strHour, int nDelta);
     // One step of the minute spinner: up adds 5 (60 or more gives 0), down subtracts 5 (below 0 gives 55);

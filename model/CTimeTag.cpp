@@ -1,82 +1,137 @@
 #include "CTimeTag.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr char kTimePrefix[] = "[Time=";
-constexpr char kWavePrefix[] = "[Wave=";
+// Where the sound's "]" lies in a tag with an alarm part, else npos.
+std::size_t SoundEnd(const std::string& strTag) {
+    if (strTag.rfind(kTimeTagPrefix, 0) != 0 || strTag.size() < 18 ||
+        (strTag[17] != '-' && strTag[17] != '#'))
+        return std::string::npos;
+    return strTag.find(']', 18);
+}
 
-bool Digits(const std::string& s, size_t nPos, size_t nCount, int& nValue) {
-    if (nPos + nCount > s.size())
-        return false;
-    nValue = 0;
-    for (size_t i = nPos; i < nPos + nCount; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        nValue = nValue * 10 + (s[i] - '0');
-    }
-    return true;
+// Characters [nPos, nPos + nLen) of the tag, cut at its end.
+std::string Part(const std::string& s, std::size_t nPos, std::size_t nLen) {
+    return nPos < s.size() ? s.substr(nPos, nLen) : std::string();
 }
 
 } // namespace
 
+int LeadingNumber(const std::string& str) {
+    std::size_t i = 0;
+    while (i < str.size() && str[i] == ' ')
+        ++i;
+    long n = 0;
+    for (; i < str.size() && str[i] >= '0' && str[i] <= '9'; ++i) {
+        n = n * 10 + (str[i] - '0');
+        if (n > 1000000) // far beyond every field; keeps a long digit run from overflowing
+            break;
+    }
+    return static_cast<int>(n);
+}
+
+std::string STimeTag::TimeText(const char* pszBeforeMarker) const {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d:%02d%s%s", nHour12, nMinute, pszBeforeMarker, bPM ? "PM" : "AM");
+    return buf;
+}
+
+void STimeTag::SetTime(int nHour24Of, int nMinuteOf) {
+    nHour24 = nHour24Of;
+    nMinute = nMinuteOf;
+    nHour12 = nHour24Of % 12 == 0 ? 12 : nHour24Of % 12;
+    bPM = nHour24Of >= 12;
+    bValid = nHour24Of >= 0 && nHour24Of <= 23 && nMinuteOf >= 0 && nMinuteOf <= 59;
+}
+
 STimeTag ReadTimeTag(const std::string& strTag) {
     STimeTag tag;
-    if (strTag.rfind(kTimePrefix, 0) != 0)
+    if (strTag.rfind(kTimeTagPrefix, 0) != 0)
         return tag;
-    int nHour12 = 0;
-    int nMinute = 0;
-    if (!Digits(strTag, 6, 2, nHour12) || strTag.size() < 13 || strTag[8] != ':' ||
-        !Digits(strTag, 9, 2, nMinute))
-        return tag;
-    const std::string strMarker = strTag.substr(11, 2);
-    if ((strMarker != "AM" && strMarker != "PM") || nHour12 < 1 || nHour12 > 12 || nMinute > 59)
-        return tag;
-    tag.bValid = true;
-    tag.nHour24 = nHour12 % 12 + (strMarker == "PM" ? 12 : 0);
-    tag.nMinute = nMinute;
-    if (!Digits(strTag, 14, 3, tag.nLead))
-        tag.nLead = 0;
+    tag.nHour12 = LeadingNumber(Part(strTag, 6, 2));
+    tag.nMinute = LeadingNumber(Part(strTag, 9, 2));
+    tag.bPM = Part(strTag, 11, 2) == "PM";
+    tag.bValid = strTag.size() >= 13 && tag.nHour12 >= 1 && tag.nHour12 <= 12 && tag.nMinute <= 59;
+    if (tag.bValid)
+        tag.nHour24 = tag.nHour12 % 12 + (tag.bPM ? 12 : 0);
     if (strTag.size() < 18 || (strTag[17] != '-' && strTag[17] != '#'))
         return tag; // a time only
     tag.bAlarmPart = true;
     tag.bActive = strTag[17] == '-';
-    if (const size_t nClose = strTag.find(']', 18); nClose != std::string::npos)
-        tag.strSound = strTag.substr(18, nClose - 18);
-    if (const size_t nTask = strTag.find("Task="); nTask != std::string::npos) {
-        const size_t nStart = nTask + 5;
-        if (const size_t nClose = strTag.find(']', nStart); nClose != std::string::npos)
-            tag.strProgram = strTag.substr(nStart, nClose - nStart);
+    tag.nLead = LeadingNumber(Part(strTag, 14, 3));
+    const std::size_t nSoundEnd = SoundEnd(strTag);
+    if (nSoundEnd == std::string::npos)
+        return tag; // cut inside the sound: neither sound nor task can be trusted
+    tag.strSound = strTag.substr(18, nSoundEnd - 18);
+    if (const std::size_t nTask = strTag.find("Task=", nSoundEnd + 1); nTask != std::string::npos) {
+        tag.bTask = true;
+        const std::size_t nStart = nTask + 5;
+        if (const std::size_t nEnd = strTag.find(']', nStart); nEnd != std::string::npos)
+            tag.strProgram = strTag.substr(nStart, nEnd - nStart);
     }
-    tag.bRepeat = strTag.back() == '1';
+    tag.bRepeat = strTag.back() >= '1' && strTag.back() <= '9';
     return tag;
+}
+
+std::string MakeTimeTag(const STimeTag& tag) {
+    char head[32];
+    std::snprintf(head, sizeof head, "[Time=%02d:%02d%s;%03d%c", std::clamp(tag.nHour12, 0, 99),
+                  std::clamp(tag.nMinute, 0, 99), tag.bPM ? "PM" : "AM", std::clamp(tag.nLead, 0, 999),
+                  tag.bActive ? '-' : '#');
+    std::string strTag = head;
+    strTag += tag.strSound;
+    strTag += ']';
+    if (tag.bTask) {
+        strTag += "Task=";
+        strTag += tag.strProgram;
+        strTag += ']';
+    }
+    strTag += tag.bRepeat ? '1' : '0';
+    return strTag;
 }
 
 std::string MakeTimeTag(int nHour24, int nMinute, int nLead, bool bActive, const std::string& strSound,
                         const std::string& strProgram, bool bRepeat) {
-    const int nHour12 = nHour24 % 12 == 0 ? 12 : nHour24 % 12;
-    char head[32];
-    std::snprintf(head, sizeof head, "[Time=%02d:%02d%s;%03d%c", nHour12, nMinute, nHour24 < 12 ? "AM" : "PM",
-                  nLead, bActive ? '-' : '#');
-    std::string strTag = head;
-    strTag += strSound;
-    strTag += ']';
-    if (!strProgram.empty()) {
-        strTag += "Task=";
-        strTag += strProgram;
-        strTag += ']';
-    }
-    strTag += bRepeat ? '1' : '0';
-    return strTag;
+    STimeTag tag;
+    tag.SetTime(nHour24, nMinute);
+    tag.nLead = nLead;
+    tag.bActive = bActive;
+    tag.strSound = strSound;
+    tag.bTask = !strProgram.empty();
+    tag.strProgram = strProgram;
+    tag.bRepeat = bRepeat;
+    return MakeTimeTag(tag);
+}
+
+std::string TimeTagWithoutTask(const std::string& strTag) {
+    const std::size_t nSoundEnd = SoundEnd(strTag);
+    if (nSoundEnd == std::string::npos)
+        return strTag;
+    const std::size_t nTask = strTag.find("Task=", nSoundEnd + 1);
+    if (nTask == std::string::npos)
+        return strTag;
+    std::size_t nEnd = strTag.find(']', nTask + 5);
+    if (nEnd == std::string::npos) // the repeat flag stays
+        nEnd = nTask + 5 < strTag.size() ? strTag.size() - 2 : strTag.size() - 1;
+    return strTag.substr(0, nTask) + strTag.substr(nEnd + 1);
+}
+
+std::string TimeTagWithTask(const std::string& strTag, const std::string& strProgram) {
+    const std::size_t nSoundEnd = SoundEnd(strTag);
+    if (nSoundEnd == std::string::npos)
+        return strTag;
+    return strTag.substr(0, nSoundEnd + 1) + "Task=" + strProgram + "]" + strTag.substr(nSoundEnd + 1);
 }
 
 std::string ReadWaveTag(const std::string& strTag) {
-    if (strTag.rfind(kWavePrefix, 0) != 0)
+    if (strTag.rfind(kWaveTagPrefix, 0) != 0)
         return {};
     return strTag.substr(6);
 }
 
 std::string MakeWaveTag(const std::string& strSound) {
-    return strSound.empty() ? std::string() : kWavePrefix + strSound;
+    return kWaveTagPrefix + strSound;
 }

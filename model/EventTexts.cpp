@@ -1,5 +1,6 @@
 #include "EventTexts.h"
 
+#include "CTimeTag.h"
 #include "DateMath.h"
 
 namespace {
@@ -28,11 +29,6 @@ std::string LongDate(const SDate& d) {
 std::string DayOfMonthDate(const SDate& d) {
     return ShortWeekdayName(d) + ".,  " + s_arrMonths[d.nMonth - 1] + "  " + std::to_string(d.nDay) +
            OrdinalSuffix(d.nDay);
-}
-
-// CString::Mid: what there is of nCount characters from nFirst.
-std::string Mid(const std::string& str, std::size_t nFirst, std::size_t nCount) {
-    return nFirst >= str.size() ? std::string() : str.substr(nFirst, nCount);
 }
 
 } // namespace
@@ -93,9 +89,5 @@ std::string FormatDateLine(const CEvent& ev) {
 std::string FormatNoteLine(const CEvent& ev) {
     if (ev.m_strTimeTag.empty())
         return ev.m_strNote;
-    // "[Time=09:30AM;..." gives "9:30AM", "[Time=11:05PM;..." gives "11:05PM".
-    const std::string strTime = ev.m_strTimeTag.size() > 6 && ev.m_strTimeTag[6] == '0'
-                                    ? Mid(ev.m_strTimeTag, 7, 6)
-                                    : Mid(ev.m_strTimeTag, 6, 7);
-    return ev.m_strNote + "    @" + strTime;
+    return ev.m_strNote + "    @" + ReadTimeTag(ev.m_strTimeTag).TimeText();
 }

@@ -16,5 +16,5 @@ std::string OrdinalSuffix(int nDay);
 // the real day it stands for (1 May) by the others.
 std::string FormatDateLine(const CEvent& ev);
 
-// The note, then for a timed event four blanks, "@" and the time from the tag: "Dentist    @9:30AM".
+// The note, then for a timed event four blanks, "@" and the time as the tag reads: "Dentist    @9:30AM".
 std::string FormatNoteLine(const CEvent& ev);

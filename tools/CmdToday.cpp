@@ -87,9 +87,9 @@ int CmdToday(const std::vector<std::string>& arrArgs) {
         AppendEscaped(out, FormatNoteLine(*p));
         out += '\n';
     }
-    for (const std::string& strEntry : engine.State().m_arrAlarms) {
+    for (const SAlarm& alarm : engine.State().m_arrAlarms) {
         out += "alarm\t";
-        AppendEscaped(out, strEntry);
+        AppendEscaped(out, alarm.Text());
         out += '\n';
     }
     std::cout << out;

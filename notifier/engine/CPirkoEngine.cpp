@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -44,18 +43,8 @@ int HHMM(const std::tm& tm) {
     return tm.tm_hour * 100 + tm.tm_min;
 }
 
-// The fire time an alarm entry begins with.
-int EntryTime(const std::string& strEntry) {
-    return std::atoi(strEntry.c_str());
-}
-
 std::time_t NoonOfDay(const std::tm& tm) {
     return NoonOf(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-}
-
-// The wave tag's file name: everything after "[Wave=".
-std::string WaveName(const std::string& strWaveTag) {
-    return strWaveTag.size() > 6 ? strWaveTag.substr(6) : std::string();
 }
 
 } // namespace
@@ -72,7 +61,7 @@ struct CPirkoEngine::SBuild {
     std::time_t todayNoon = 0;
     std::tm tmTodayNoon{};
     std::int64_t nTodayDayNumber = 0;
-    std::vector<CEvent*> arrPending;
+    std::vector<SAlarm> arrPending;
     // Many events share a date, and every event of the window's loop looks at the same days: each noon
     // and each local day of the window is asked of the C library once per build.
     CNoonCache noons;
@@ -250,7 +239,6 @@ void CPirkoEngine::ResetBuild(bool bWindow) {
 
     // 2. Reset.
     m_arrAlarms.clear();
-    m_arrAlarmNotes.clear();
     m_arrSoundQueue.clear();
     m_listShown.clear();
     m_nToday = 0;
@@ -311,7 +299,7 @@ void CPirkoEngine::StartBuild(bool bDeferStamp) {
     }
     if (m_timeFiredNoon != b.todayNoon) {
         m_timeFiredNoon = b.todayNoon;
-        m_setFired.clear();
+        m_arrFired.clear();
     }
 }
 
@@ -328,7 +316,7 @@ bool CPirkoEngine::AddOneTime(CEvent& e) {
     const std::int64_t nDays = DayNumber(e.m_nYear, e.m_nMonth, e.m_nDay) - b.nTodayDayNumber;
     if (nDays <= -kExactDays || nDays >= std::max<std::int64_t>(e.m_nAdvanceDays, 0) + kExactDays)
         return false;
-    const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
+    const std::size_t nShown = m_listShown.size(); // alarms are copies: only the shown list refers to it
     const std::time_t eventNoon = b.noons.NoonOf(e.m_nYear, e.m_nMonth, e.m_nDay);
     if (eventNoon == b.todayNoon) {
         ++m_nToday;
@@ -340,14 +328,14 @@ bool CPirkoEngine::AddOneTime(CEvent& e) {
         m_listShown.push_back(&e);
         QueueStep(e);
     }
-    return m_listShown.size() != nShown || b.arrPending.size() != nPending;
+    return m_listShown.size() != nShown;
 }
 
 bool CPirkoEngine::AddPeriodic(CEvent& e) {
     SBuild& b = *m_pBuild;
     if (!e.m_bNotify)
         return false;
-    const std::size_t nShown = m_listShown.size(), nPending = b.arrPending.size();
+    const std::size_t nShown = m_listShown.size(); // alarms are copies: only the shown list refers to it
     const std::time_t todayNoon = b.todayNoon;
     switch (e.m_nFrequency) {
     case FREQ_WEEKLY: {
@@ -406,7 +394,7 @@ bool CPirkoEngine::AddPeriodic(CEvent& e) {
     default:
         break;
     }
-    return m_listShown.size() != nShown || b.arrPending.size() != nPending;
+    return m_listShown.size() != nShown;
 }
 
 void CPirkoEngine::EndBuild() {
@@ -428,20 +416,18 @@ void CPirkoEngine::EndBuild() {
     if (m_bPeriodicNotify)
         ScheduleNextNotify(pBuild->nNowHHMM);
 
-    // 15. Pending alarms become entries that no longer point into the document. One that fired today
-    // already (before a reload, or before the machine slept) never fires again.
-    std::multiset<std::string> setFired = m_setFired;
-    for (const CEvent* p : pBuild->arrPending) {
-        std::string strEntry = MakeAlarmEntry(*p);
-        if (const auto it = setFired.find(strEntry); it != setFired.end()) {
-            setFired.erase(it);
+    // 15. The pending alarms wait in the list, in build order. One that fired today already (before a
+    // reload, or before the machine slept) never fires again.
+    std::vector<SAlarm> arrFired = m_arrFired;
+    for (SAlarm& alarm : pBuild->arrPending) {
+        const auto it = std::find_if(arrFired.begin(), arrFired.end(),
+                                     [&](const SAlarm& fired) { return fired.SameAs(alarm); });
+        if (it != arrFired.end()) {
+            arrFired.erase(it);
             continue;
         }
-        const int nFire = EntryTime(strEntry);
-        if (pBuild->bCatchUp && nFire >= m_nCatchUpFrom && nFire < m_nCatchUpTo)
-            strEntry.insert(strEntry.find(';'), "!");
-        m_arrAlarms.push_back(std::move(strEntry));
-        m_arrAlarmNotes.push_back(std::string(p->m_strNote));
+        alarm.bLate = pBuild->bCatchUp && alarm.nFire >= m_nCatchUpFrom && alarm.nFire < m_nCatchUpTo;
+        m_arrAlarms.push_back(std::move(alarm));
     }
     m_nAlarms = static_cast<int>(m_arrAlarms.size());
 
@@ -465,16 +451,17 @@ void CPirkoEngine::EndBuild() {
 }
 
 void CPirkoEngine::AlarmStep(CEvent& e) {
-    const std::string& tag = e.m_strTimeTag;
-    if (tag.size() > 17 && tag[17] == '-' && IsAlarmPending(tag, m_pBuild->nTakeFrom)) {
-        m_pBuild->arrPending.push_back(&e);
+    if (e.m_strTimeTag.empty())
+        return;
+    if (SAlarm alarm = SAlarm::Of(e); alarm.tag.Rings() && IsAlarmPending(alarm.tag, m_pBuild->nTakeFrom)) {
+        m_pBuild->arrPending.push_back(std::move(alarm));
         ++m_nAlarms;
     }
 }
 
 void CPirkoEngine::QueueStep(const CEvent& e) {
     if (!e.m_strWaveTag.empty() && m_nPatience == PATIENCE_ONE_AFTER_ANOTHER && !m_bBuilt && m_bSound)
-        m_arrSoundQueue.push_back(WaveName(e.m_strWaveTag));
+        m_arrSoundQueue.push_back(ReadWaveTag(e.m_strWaveTag));
 }
 
 void CPirkoEngine::ShowEvent(int n) {
@@ -490,7 +477,7 @@ void CPirkoEngine::ShowEvent(int n) {
     m_pWindow->UpdateData();
     if (e.m_strWaveTag.empty() || !m_bSound)
         return;
-    const std::string strName = WaveName(e.m_strWaveTag);
+    const std::string strName = ReadWaveTag(e.m_strWaveTag);
     if (m_nPatience == PATIENCE_INTERRUPTING) {
         PlayEventSound(strName, 0);
         e.m_strWaveTag.clear();
@@ -616,7 +603,6 @@ void CPirkoEngine::OnDestroy() {
     m_nCycleTimer = m_nQueueTimer = 0;
     m_listShown.clear(); // the document is emptied next
     m_arrAlarms.clear();
-    m_arrAlarmNotes.clear();
     m_arrSoundQueue.clear();
 }
 
@@ -666,32 +652,8 @@ void CPirkoEngine::QueueTick() {
     }
 }
 
-bool CPirkoEngine::IsAlarmPending(const std::string& strTimeTag, int nNowHHMM) {
-    if (strTimeTag.empty())
-        return false;
-    const STimeTag t = ReadTimeTag(strTimeTag);
-    if (!t.bValid)
-        return false;
-    return t.nMinute + t.nHour24 * 100 >= nNowHHMM;
-}
-
-std::string CPirkoEngine::MakeAlarmEntry(const CEvent& e) {
-    const std::string& tag = e.m_strTimeTag;
-    const STimeTag t = ReadTimeTag(tag);
-    int nMinutes = t.nMinute - t.nLead % 60;
-    int nHours = t.nHour24 - t.nLead / 60;
-    if (nMinutes < 0) {
-        nMinutes += 60;
-        nHours -= 1;
-    }
-    // A lead that reaches back before midnight makes the alarm due from the start of the day.
-    const int nFire = nHours < 0 ? 0 : nHours * 100 + nMinutes;
-    std::string strEntry = std::to_string(nFire) + ";";
-    strEntry += tag.empty() ? '0' : tag.back();
-    strEntry += t.strSound;
-    if (tag.find("Task=") != std::string::npos)
-        strEntry += "]" + t.strProgram;
-    return strEntry;
+bool CPirkoEngine::IsAlarmPending(const STimeTag& tag, int nNowHHMM) {
+    return tag.bValid && tag.HourMinute() >= nNowHHMM;
 }
 
 std::string CPirkoEngine::ShellFailureMessage(int nResult, const std::string& strProgram) {
@@ -723,13 +685,8 @@ void CPirkoEngine::CheckAlarms() {
         return;
     const int nNowHHMM = HHMM(LocalTime(m_clock.Now()));
     for (int i = 0; i < m_nAlarms && i < static_cast<int>(m_arrAlarms.size()); ++i) {
-        const std::string& strEntry = m_arrAlarms[static_cast<std::size_t>(i)];
-        if (EntryTime(strEntry) <= nNowHHMM) {
-            std::string strFired = strEntry;
-            if (const auto nMark = strFired.find('!');
-                nMark != std::string::npos && nMark < strFired.find(';'))
-                strFired.erase(nMark, 1);
-            m_setFired.insert(std::move(strFired));
+        if (m_arrAlarms[static_cast<std::size_t>(i)].nFire <= nNowHHMM) {
+            m_arrFired.push_back(m_arrAlarms[static_cast<std::size_t>(i)]);
             FireAlarm(i);
             m_nAlarms -= 1;
             if (m_pWindow->HasTrayIcon())
@@ -746,23 +703,22 @@ void CPirkoEngine::FireAlarm(int i) {
         m_messages.MessageBox("Strange Occurence with alarms!", EMsgIcon::Exclamation, EMsgButtons::Ok);
         return;
     }
-    const std::string p = m_arrAlarms[static_cast<std::size_t>(i)];
-    const auto nTask = p.find(']');
+    const SAlarm alarm = m_arrAlarms[static_cast<std::size_t>(i)];
+    const STimeTag& tag = alarm.tag;
     // A task is a program started on the user's behalf: never one that other users could have written
     // into the events file. Such an alarm still shows and rings, as one without a task.
     std::string strRefused;
-    if (nTask != std::string::npos && m_bTasksOn && !m_doc.GetPathName().empty()) {
+    if (tag.bTask && m_bTasksOn && !m_doc.GetPathName().empty()) {
         const std::string strWhy = WhyOthersCanChange(m_doc.GetPathName());
         if (!strWhy.empty())
-            strRefused = TaskRefusedMessage(p.substr(nTask + 1), m_doc.GetPathName(), strWhy);
+            strRefused = TaskRefusedMessage(tag.strProgram, m_doc.GetPathName(), strWhy);
     }
     if (!strRefused.empty())
         m_messages.MessageBox(strRefused, EMsgIcon::Exclamation, EMsgButtons::Ok);
-    if (nTask != std::string::npos && m_bTasksOn && strRefused.empty()) {
+    if (tag.bTask && m_bTasksOn && strRefused.empty()) {
         // One path, no arguments, no shell: blanks, quotes and semicolons stay part of the name.
-        const std::string strProgram = p.substr(nTask + 1);
-        const int nResult = m_shell.Execute(strProgram, TaskFolder(strProgram));
-        const std::string strMessage = ShellFailureMessage(nResult, strProgram);
+        const int nResult = m_shell.Execute(tag.strProgram, TaskFolder(tag.strProgram));
+        const std::string strMessage = ShellFailureMessage(nResult, tag.strProgram);
         if (!strMessage.empty())
             m_messages.MessageBox(strMessage, EMsgIcon::Exclamation, EMsgButtons::Ok);
     } else {
@@ -773,38 +729,19 @@ void CPirkoEngine::FireAlarm(int i) {
     }
     if (!m_bAlarmsOn)
         return;
-    const auto nSemi = p.find(';');
-    if (nSemi == std::string::npos)
-        return;
-    const std::size_t nStart = nSemi + 2;
-    std::string strName;
-    if (nStart < p.size())
-        strName = p.substr(nStart, p.find(']', nStart) - nStart);
-    const std::string strPath = SoundPath(strName);
-    const bool bRepeat = nSemi + 1 < p.size() && std::atoi(p.substr(nSemi + 1, 1).c_str()) != 0;
-    if (bRepeat) {
+    const std::string strPath = SoundPath(tag.strSound);
+    if (tag.bRepeat) {
         if (m_sounds.PlayLoop(strPath, true))
             m_bLooping = true;
     } else {
         m_sounds.PlayAsync(strPath, true);
     }
-    if (m_pAlarmListener) {
-        const auto n = static_cast<std::size_t>(i);
-        const int nFire = EntryTime(p);
-        m_pAlarmListener->AlarmFired(n < m_arrAlarmNotes.size() ? m_arrAlarmNotes[n] : std::string(), nFire,
-                                     IsLateEntry(p), bRepeat && m_bLooping);
-    }
+    if (m_pAlarmListener)
+        m_pAlarmListener->AlarmFired(alarm.strNote, alarm.nFire, alarm.bLate, tag.bRepeat && m_bLooping);
 }
 
 void CPirkoEngine::EraseAlarm(std::size_t i) {
     m_arrAlarms.erase(m_arrAlarms.begin() + static_cast<std::ptrdiff_t>(i));
-    if (i < m_arrAlarmNotes.size())
-        m_arrAlarmNotes.erase(m_arrAlarmNotes.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
-bool CPirkoEngine::IsLateEntry(const std::string& strEntry) {
-    const auto nMark = strEntry.find('!');
-    return nMark != std::string::npos && nMark < strEntry.find(';');
 }
 
 std::string CPirkoEngine::TaskRefusedMessage(const std::string& strProgram, const std::string& strPath,
@@ -841,9 +778,8 @@ void CPirkoEngine::CatchUp(std::time_t since) {
     }
     if (now <= since)
         return;
-    for (std::string& strEntry : m_arrAlarms) {
-        const int nFire = EntryTime(strEntry);
-        if (!IsLateEntry(strEntry) && nFire >= m_nCatchUpFrom && nFire < m_nCatchUpTo)
-            strEntry.insert(strEntry.find(';'), "!");
+    for (SAlarm& alarm : m_arrAlarms) {
+        if (alarm.nFire >= m_nCatchUpFrom && alarm.nFire < m_nCatchUpTo)
+            alarm.bLate = true;
     }
 }

@@ -3,10 +3,11 @@
 // owns one and forwards its timers, spin steps and focus events; tests drive it with a fixed clock.
 #pragma once
 
+#include "SAlarm.h"
+
 #include <ctime>
 #include <deque>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,9 @@ struct SPirkoState {
     int m_nPatience = 1; // CPirkoEngine::EPatience
     bool m_bSoundOnce = false;
     bool m_bInTray = false;
-    std::vector<CEvent*> m_listShown;         // points into the document; rebuilt after every load
-    std::vector<std::string> m_arrAlarms;     // alarm entries, in build order
-    std::vector<std::string> m_arrAlarmNotes; // the note of each entry of m_arrAlarms
-    std::deque<std::string> m_arrSoundQueue;  // event sound names waiting to play
+    std::vector<CEvent*> m_listShown;        // points into the document; rebuilt after every load
+    std::vector<SAlarm> m_arrAlarms;         // waiting alarms, in build order
+    std::deque<std::string> m_arrSoundQueue; // event sound names waiting to play
     // Off for a dry run (zeltoctl today): the "Today" stamp is then never written.
     bool m_bWriteSettings = true;
 };
@@ -136,18 +136,14 @@ public:
     bool PlayEventSound(const std::string& strName, int nMode);
     void StopLoopingAlarm();
 
-    // Alarms. nNowHHMM is hours * 100 + minutes.
-    static bool IsAlarmPending(const std::string& strTimeTag, int nNowHHMM);
-    // "HHMM;<repeat><sound>[]<program>]" with the fire time less the lead, clamped to 0 before midnight.
-    static std::string MakeAlarmEntry(const CEvent& e);
+    // Alarms. nNowHHMM is hours * 100 + minutes. A build takes a tag that rings and is pending.
+    static bool IsAlarmPending(const STimeTag& tag, int nNowHHMM);
     // The numbered shell failures that have a message; "" for all others.
     static std::string ShellFailureMessage(int nResult, const std::string& strProgram);
     // The working folder of a task: up to and including its last '/' or '\', or "".
     static std::string TaskFolder(const std::string& strProgram);
     void CheckAlarms();
     void FireAlarm(int i);
-    // An entry marked late ("HHMM!;..."): its time passed while the machine slept.
-    static bool IsLateEntry(const std::string& strEntry);
     // The message for a task refused because other users can change the events file strPath.
     static std::string TaskRefusedMessage(const std::string& strProgram, const std::string& strPath,
                                           const std::string& strWhy);
@@ -208,8 +204,7 @@ private:
     std::time_t m_timeCatchUpNoon = 0;
     int m_nCatchUpFrom = 0;
     int m_nCatchUpTo = 0;
-    // The entries fired on the day of m_timeFiredNoon (without the late mark): a build never takes them
-    // again.
+    // The alarms fired on the day of m_timeFiredNoon: a build never takes them again.
     std::time_t m_timeFiredNoon = 0;
-    std::multiset<std::string> m_setFired;
+    std::vector<SAlarm> m_arrFired;
 };

@@ -124,14 +124,15 @@ TEST_F(ICalImport, MailClientCalendar) {
               Strings{"Evening course: repetition with an end kept as 2 one-time events"});
 }
 
-// Control characters inside a value (fuzzers' finds): a CR alone is a line break, the others ("\b" that
-// libical unescapes to a backspace, a raw escape byte, DEL) are not text and go. libical's writer would
-// drop them all, and the event must come back the same from its own export.
+// Control characters inside a value and blanks at its end (fuzzers' finds): a CR alone is a line break,
+// the others ("\b" that libical unescapes to a backspace, a raw escape byte, DEL) are not text and go, as
+// does the blank at the end of "end \ ". The event must come back the same from its own export.
 TEST_F(ICalImport, ControlCharactersInTextComeBackFromTheirExport) {
     for (const auto& [strSummary, strNote] : std::vector<std::pair<std::string, std::string>>{
              {"one\rtwo", "one\ntwo"},
              {"with \\back", "with ack"},
-             {"esc\x1b[0m and\x7f del\tand tab", "esc[0m and del\tand tab"}}) {
+             {"esc\x1b[0m and\x7f del\tand tab", "esc[0m and del\tand tab"},
+             {"a blank before an escaped one \\ ", "a blank before an escaped one"}}) {
         const std::string strText = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
                                     "DTSTART;VALUE=DATE:20260401\r\nSUMMARY:" +
                                     strSummary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";

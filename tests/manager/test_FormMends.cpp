@@ -51,6 +51,22 @@ TEST_F(FormMends, AWindowsNoteKeepsItsBytesThroughAnEditOfAnotherField) {
     EXPECT_EQ(EventsFile(), expected);
 }
 
+TEST_F(FormMends, DamagedTagsKeepTheirBytesThroughAnEditOfAnotherField) {
+    // Blanks for digits, a program without its "]", a wave tag: read leniently, never rewritten unasked.
+    const std::string original =
+        EventsBytes({{2024, 7, 1, 0, "Backup[Time= 7:5 PM;  5-x.wav]Task=/usr/bin/true1[Wave=bell", 0}}, {});
+    WriteEvents(original);
+    Start();
+    Click("oneTimeButton");
+    m_pFrame->Action(CMainFrame::ID_EDIT_ACTIVE)->trigger();
+    TypeInto("advanceEdit", "3");
+    PressAction(); // FINISH  EDITING
+    m_pFrame->Action(CMainFrame::ID_FILE_SAVE)->trigger();
+    std::string expected = original;
+    expected[26] = '\x03'; // the advance days
+    EXPECT_EQ(EventsFile(), expected);
+}
+
 TEST_F(FormMends, ANoteTypedInTwoLinesIsStoredWithCrLf) {
     Start();
     Enter(12, 5, 2024, "");

@@ -105,11 +105,3 @@ TEST(TimeSpecFields, SpinnersWrap) {
     for (const auto& c : minutes)
         EXPECT_EQ(CTimeSpecFields::SpinMinute(c.from, c.nDelta), c.to) << c.from << " " << c.nDelta;
 }
-
-TEST(TimeSpecFields, LeadingNumber) {
-    EXPECT_EQ(CTimeSpecFields::LeadingNumber("   9"), 9);
-    EXPECT_EQ(CTimeSpecFields::LeadingNumber("12x"), 12);
-    EXPECT_EQ(CTimeSpecFields::LeadingNumber("x12"), 0);
-    EXPECT_EQ(CTimeSpecFields::LeadingNumber(""), 0);
-    EXPECT_GT(CTimeSpecFields::LeadingNumber("99999999999999999999"), 0);
-}

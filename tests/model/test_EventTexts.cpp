@@ -109,7 +109,9 @@ TEST(EventTexts, NoteLine) {
         {"", "[Time=07:30PM;010-x.wav]0", "    @7:30PM"},
         {"Inactive", "[Time=07:30PM;010#x.wav]0", "Inactive    @7:30PM"},
         {"Two\r\nlines", "[Time=10:00AM;000-]0", "Two\r\nlines    @10:00AM"},
-        {"Cut short", "[Time=1", "Cut short    @1"}, // a damaged tag gives what it has
+        // A damaged tag shows the time as every reader reads it (the time dialog shows 1, 00, AM).
+        {"Cut short", "[Time=1", "Cut short    @1:00AM"},
+        {"Blanks", "[Time= 9: 5PM", "Blanks    @9:05PM"},
     };
     for (const auto& c : arrCases)
         EXPECT_EQ(FormatNoteLine(Event(s_thursday, FREQ_ONCE, 0, c.pszNote, c.pszTimeTag)), c.pszLine)

@@ -402,7 +402,7 @@ TEST_F(FrameTest, WhileAnAlarmsMessageBoxIsOpenTicksReloadsAndClosingWait) {
     };
     frame.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(sink.m_arrTexts, std::vector<std::string>{"File could not be found!"});
-    EXPECT_EQ(frame.Engine().State().m_arrAlarms, std::vector<std::string>{"900;0b.wav]/bin/true"});
+    EXPECT_EQ(AlarmTexts(frame.Engine().State()), std::vector<std::string>{"900;0b.wav]/bin/true"});
 
     // Once the tick is over, the notice's reload runs, and then the close.
     QTRY_COMPARE(Text("noteEdit"), QString("fresh"));

@@ -1,4 +1,5 @@
 // Alarms and tasks: which alarms a build takes, their entries, the check of each tick and the firing.
+#include "CTimeSpecFields.h"
 #include "EngineFixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST(AlarmEntryTest, FireTimeIsTheTimeLessItsLead) {
     };
     for (const auto& c : cases) {
         const CEvent e(2026, 1, 1, 0, "n", FREQ_ONCE, true, c.pszTag, "", 0);
-        EXPECT_EQ(CPirkoEngine::MakeAlarmEntry(e), c.pszEntry) << c.pszTag;
+        EXPECT_EQ(SAlarm::Of(e).Text(), c.pszEntry) << c.pszTag;
     }
 }
 
@@ -41,7 +42,8 @@ TEST(AlarmEntryTest, PendingUntilItsOwnTimeWhateverTheLead) {
         {"", 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CPirkoEngine::IsAlarmPending(c.pszTag, c.nNow), c.bPending) << c.pszTag << " at " << c.nNow;
+        EXPECT_EQ(CPirkoEngine::IsAlarmPending(ReadTimeTag(c.pszTag), c.nNow), c.bPending)
+            << c.pszTag << " at " << c.nNow;
 }
 
 TEST(AlarmEntryTest, ShellFailuresHaveTheirMessages) {
@@ -73,11 +75,11 @@ TEST_F(EngineTest, BuildTakesTodaysActivePendingAlarmsOnly) {
     Add(2026, 1, 1, 0, "silent", FREQ_ONCE, "[Time=09:00AM;000-a.wav]0", "", 0, false);
     Add(2026, 1, 1, 7, "weekly", FREQ_WEEKLY, "[Time=06:00PM;000-w.wav]1");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 8, 0));
-    EXPECT_EQ(engine.State().m_arrAlarms, (std::vector<std::string>{"750;0a.wav", "1800;1w.wav"}));
+    EXPECT_EQ(AlarmTexts(engine.State()), (std::vector<std::string>{"750;0a.wav", "1800;1w.wav"}));
     EXPECT_EQ(engine.State().m_nAlarms, 2);
 
     Build(LocalAt(2026, 1, 1, 8, 11));
-    EXPECT_EQ(m_engine->State().m_arrAlarms, std::vector<std::string>{"1800;1w.wav"});
+    EXPECT_EQ(AlarmTexts(m_engine->State()), std::vector<std::string>{"1800;1w.wav"});
 }
 
 TEST_F(EngineTest, AlarmFiresAtFirstTickWhenItsLeadHasPassed) {
@@ -122,7 +124,7 @@ TEST_F(EngineTest, TwoAlarmsInOneMinuteFireOneTickApartInListOrder) {
 TEST_F(EngineTest, LeadAcrossMidnightIsDueFromTheFirstTickOfTheDay) {
     Add(2026, 1, 1, 0, "early", FREQ_ONCE, "[Time=12:10AM;020-x.wav]0");
     CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 0, 0));
-    EXPECT_EQ(engine.State().m_arrAlarms, std::vector<std::string>{"0;0x.wav"});
+    EXPECT_EQ(AlarmTexts(engine.State()), std::vector<std::string>{"0;0x.wav"});
     engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
     EXPECT_EQ(engine.State().m_nAlarms, 0);
     EXPECT_EQ(m_sounds.Paths(EKind::Async).back(), Sound("x.wav"));
@@ -184,6 +186,36 @@ TEST_F(EngineTest, TaskThatCannotStartIsReportedAndConsumed) {
     EXPECT_EQ(m_messages.m_arrMessages[0].icon, EMsgIcon::Exclamation);
     EXPECT_EQ(engine.State().m_nAlarms, 0);
     EXPECT_EQ(m_sounds.Paths(EKind::Async).back(), Sound("b.wav"));
+}
+
+// The time dialog and the alarm read a damaged tag alike: the alarm starts the program the dialog shows
+// (none when it shows none) and plays the dialog's sound, looping when the dialog says "continuously".
+TEST_F(EngineTest, TheTimeDialogAndTheAlarmReadADamagedTagAlike) {
+    const char* const tags[] = {
+        "[Time=09:00AM;000-b.wav]Task=/usr/bin/true1",  // a program without its "]"
+        "[Time=09:00AM;000-b.wavTask=/usr/bin/true]0",  // a sound without its "]"
+        "[Time=09:00AM;000-b.wav]Task=/usr/bin/true]2", // a repeat flag other than 0 or 1
+        "[Time=09:00AM;000-b.wav]",                     // no repeat flag
+    };
+    for (const char* pszTag : tags) {
+        SCOPED_TRACE(pszTag);
+        CTimeSpecFields dialog;
+        dialog.FillFromTag(pszTag);
+        m_file.DeleteContents();
+        Add(2026, 1, 1, 0, "x", FREQ_ONCE, pszTag);
+        m_shell.m_arrCalls.clear();
+        CPirkoEngine& engine = Build(LocalAt(2026, 1, 1, 9, 0));
+        m_sounds.m_arrCalls.clear();
+        engine.OnTimer(CPirkoEngine::CYCLE_TIMER);
+        std::vector<std::string> arrStarted;
+        for (const auto& call : m_shell.m_arrCalls)
+            arrStarted.push_back(call.strPath);
+        EXPECT_EQ(arrStarted, dialog.m_bExecute ? std::vector<std::string>{dialog.m_strProgram}
+                                                : std::vector<std::string>{});
+        ASSERT_EQ(m_sounds.m_arrCalls.size(), 1u);
+        EXPECT_EQ(m_sounds.m_arrCalls[0].strPath, Sound(dialog.m_strSound));
+        EXPECT_EQ(m_sounds.m_arrCalls[0].kind, dialog.m_bContinuous ? EKind::Loop : EKind::Async);
+    }
 }
 
 TEST_F(EngineTest, SuspensionSwitchesDecideWhatAnAlarmDoes) {

@@ -56,7 +56,7 @@ TEST_F(FileBuildTest, KeepsOnlyWhatTheBuildRefersToAndComplainsAfterTheWholeFile
     EXPECT_EQ(Kept(), (std::vector<std::string>{"today", "in two days", "daily"}));
     EXPECT_EQ(ShownNotes(), (std::vector<std::string>{"today", "in two days", "daily"}));
     EXPECT_EQ(m_engine->State().m_nToday, 2);
-    EXPECT_EQ(m_engine->State().m_arrAlarms, std::vector<std::string>{"930;0Alarm.wav"});
+    EXPECT_EQ(AlarmTexts(m_engine->State()), std::vector<std::string>{"930;0Alarm.wav"});
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Error: Updating dates of periodic events"});
     EXPECT_EQ(m_window.m_arrShown.back().strNoteLine, "today    @9:30AM");
     EXPECT_EQ(m_sounds.Paths(EKind::Async), std::vector<std::string>{Sound("3.wav")});

@@ -46,14 +46,14 @@ TEST_F(WakeTest, AlarmsThatPassedWhileAsleepFireOnceEachLateAndInOrder) {
         m_clock.Set(LocalAt(2026, 3, 2, 11, 30));
         if (bPowerManager) {
             engine.OnResume();
-            EXPECT_EQ(engine.State().m_arrAlarms, (Strings{"1000!;0b.wav", "1050!;0c.wav", "1200;0d.wav"}));
+            EXPECT_EQ(AlarmTexts(engine.State()), (Strings{"1000!;0b.wav", "1050!;0c.wav", "1200;0d.wav"}));
         }
         Tick();
         EXPECT_EQ(m_listener.m_arrFired, (Strings{"900 before", "1000 asleep one late"}));
         // A reload between the two late ones keeps the one still due, and not the one before the sleep.
         m_window.m_arrCalls.clear();
         Rebuild();
-        EXPECT_EQ(engine.State().m_arrAlarms, (Strings{"1050!;0c.wav", "1200;0d.wav"}));
+        EXPECT_EQ(AlarmTexts(engine.State()), (Strings{"1050!;0c.wav", "1200;0d.wav"}));
         TickUntil(LocalAt(2026, 3, 2, 11, 31));
         EXPECT_EQ(m_listener.m_arrFired,
                   (Strings{"900 before", "1000 asleep one late", "1050 asleep two late"}));
@@ -80,7 +80,7 @@ TEST_F(WakeTest, AJumpAcrossMidnightRunsTheChangeOfDateAndFiresTheNewDaysPassedA
     EXPECT_EQ(engine.State().m_nToday, 3);
     // In list order, one a tick: the one-time list's first.
     EXPECT_EQ(m_listener.m_arrFired, Strings{"600 tomorrow only late"});
-    EXPECT_EQ(engine.State().m_arrAlarms, (Strings{"700!;1e.wav", "1000;0f.wav"}));
+    EXPECT_EQ(AlarmTexts(engine.State()), (Strings{"700!;1e.wav", "1000;0f.wav"}));
     Tick();
     EXPECT_EQ(m_listener.m_arrFired, (Strings{"600 tomorrow only late", "700 daily early late looping"}));
     Tick();
@@ -108,7 +108,7 @@ TEST_F(WakeTest, AReloadAfterAnAlarmFiredDoesNotTakeItAgain) {
     TickUntil(LocalAt(2026, 3, 2, 9, 40));
     EXPECT_EQ(m_listener.m_arrFired, Strings{"940 lead"});
     Rebuild();
-    EXPECT_EQ(engine.State().m_arrAlarms, Strings{"940;0a.wav"});
+    EXPECT_EQ(AlarmTexts(engine.State()), Strings{"940;0a.wav"});
     TickUntil(LocalAt(2026, 3, 2, 9, 50));
     Rebuild();
     EXPECT_TRUE(engine.State().m_arrAlarms.empty());

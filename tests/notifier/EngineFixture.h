@@ -24,6 +24,14 @@
 namespace fs = std::filesystem;
 
 // Local moment under the current TZ.
+// The waiting alarms as zeltoctl today lists them.
+inline std::vector<std::string> AlarmTexts(const SPirkoState& state) {
+    std::vector<std::string> arr;
+    for (const SAlarm& alarm : state.m_arrAlarms)
+        arr.push_back(alarm.Text());
+    return arr;
+}
+
 inline std::time_t LocalAt(int y, int mo, int d, int h = 12, int mi = 0) {
     std::tm tm{};
     tm.tm_year = y - 1900;

@@ -75,11 +75,13 @@ protected:
                   engine.State().m_nTotal,
                   engine.State().m_nAlarms,
                   {},
-                  engine.State().m_arrAlarms,
+                  {},
                   engine.State().m_arrSoundQueue,
                   engine.State().m_strDateLine,
                   engine.State().m_strNoteLine,
                   messages.Texts()};
+        for (const SAlarm& alarm : engine.State().m_arrAlarms)
+            r.arrAlarms.push_back(alarm.Text());
         for (const CEvent* p : engine.State().m_listShown)
             r.arrShown.push_back(std::to_string(p->m_nYear) + "-" + std::to_string(p->m_nMonth) + "-" +
                                  std::to_string(p->m_nDay) + " " + p->m_strNote);
