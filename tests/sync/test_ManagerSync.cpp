@@ -312,4 +312,16 @@ TEST_F(ManagerSync, RefusedPasswordUnreachableServerAndRefusedCertificateAreSaid
     EXPECT_EQ(Notes(m_doc.m_arrOneTime), std::vector<std::string>{"Dentist"});
 }
 
+TEST_F(ManagerSync, AMissingSynchronizerIsSaidNotHidden) {
+    m_strExeFolder = Folder(); // no zelto-sync beside this "zelto"
+    WriteSyncIni(m_server.CalendarUrl());
+    WriteEvents("");
+    Start();
+    SyncNow();
+    EXPECT_EQ(m_sink.Texts(), std::vector<std::string>{
+                                  "Synchronization stopped:\nThe synchronizer is not installed: " + Folder() +
+                                  "zelto-sync is missing\n\nWhat was done before "
+                                  "the stop stays done; the next synchronization goes on."});
+}
+
 } // namespace
