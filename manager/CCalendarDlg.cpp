@@ -17,7 +17,7 @@ namespace {
 const char* const s_arrHeads[7] = {"M", "T", "W", "Th", "F", "S", "Sn"};
 }
 
-CCalendarDlg::CCalendarDlg(CZeltoView& view) : QObject(&view), m_bSmart(view.m_bSmartCalendar), m_view(view) {
+CCalendarDlg::CCalendarDlg(CZeltoView& view) : QObject(&view), m_bSmart(view.SmartCalendar()), m_view(view) {
     connect(&view, &CZeltoView::calendarOpenRequested, this, &CCalendarDlg::OpenBySetting);
     connect(&view, &CZeltoView::calendarRefillRequested, this, &CCalendarDlg::Refill);
     connect(&view, &CZeltoView::smartCalendarChanged, this, [this](bool bOn) { m_bSmart = bOn ? 1 : 0; });
@@ -144,7 +144,7 @@ void CCalendarDlg::DestroyWindow() {
 }
 
 void CCalendarDlg::FillMonth() {
-    m_bSmart = m_view.m_bSmartCalendar;
+    m_bSmart = m_view.SmartCalendar();
     const CZeltoDoc& doc = m_view.GetDocument();
     m_month.Fill(doc.m_arrOneTime, doc.m_arrPeriodic);
     for (int id = CCalendarMonth::FIRST_CELL; id < CCalendarMonth::FIRST_CELL + CCalendarMonth::CELL_COUNT;
@@ -205,12 +205,12 @@ void CCalendarDlg::OnHitTest(QWidget* pChild) {
 
 void CCalendarDlg::OnCloseKey() {
     DestroyWindow();
-    m_view.m_bCalendarShown = 0;
+    m_view.SetCalendarShown(false);
     emit m_view.commandUiChanged();
 }
 
 void CCalendarDlg::Show(bool bBySetting) {
-    if (m_view.m_bCalendarShown)
+    if (m_view.IsCalendarShown())
         return;
     if (IsWindow()) {
         m_view.Services().sink.MessageBox(bBySetting ? "Problems with calendar."
@@ -218,16 +218,16 @@ void CCalendarDlg::Show(bool bBySetting) {
         return;
     }
     Create();
-    m_view.m_bCalendarShown = 1;
+    m_view.SetCalendarShown(true);
     if (auto* pBrowse = m_view.findChild<QWidget*>("browseSpin"))
         pBrowse->setFocus(Qt::OtherFocusReason);
     emit m_view.commandUiChanged();
 }
 
 void CCalendarDlg::OnCalendar() {
-    if (m_view.m_bCalendarShown) {
+    if (m_view.IsCalendarShown()) {
         DestroyWindow();
-        m_view.m_bCalendarShown = 0;
+        m_view.SetCalendarShown(false);
         emit m_view.commandUiChanged();
         return;
     }

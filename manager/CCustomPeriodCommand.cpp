@@ -29,26 +29,22 @@ bool CCustomPeriodCommand::eventFilter(QObject* pWatched, QEvent* pEvent) {
 void CCustomPeriodCommand::OnClickPeriodLabel() {
     if (!m_pLabel || !m_pOther)
         return;
-    const bool bEntering = m_view.m_bAddMode || m_view.m_bEditMode;
+    const bool bEntering = m_view.Mode() == EFormMode::Add || m_view.Mode() == EFormMode::Edit;
     if (!bEntering && !m_pOther->isChecked())
         return;
     // The view's m_nFrequency is read from the form only when the event is remembered.
     if (!m_pOther->isChecked())
         m_pOther->setChecked(true);
-    const int nOldCode = m_view.m_nCustomPeriod;
+    const int nOldCode = m_view.CustomPeriod();
 
     CCustomPeriodDlg dlg(m_view.Services().sink, &m_view);
     dlg.SetCode(nOldCode);
     dlg.m_bViewOnly = bEntering ? 0 : 1;
-    if (m_fnRunDialog(dlg) == 1) {
-        const int nCode = dlg.GetCode();
-        // No radio button selected (a code from 3000 on) gives no code: the old one stays. In edit mode the
-        // stored event takes the code at once (a view-only run in browse mode never ends with OK).
-        if (nCode != 0)
-            m_view.ApplyCustomPeriod(nCode);
-    } else {
-        m_view.m_nCustomPeriod = nOldCode;
-    }
+    // Cancel keeps the old code. No radio button selected (a code from 3000 on) gives no code: the old
+    // one stays. In edit mode the stored event takes the code at once (a view-only run in browse mode
+    // never ends with OK).
+    if (m_fnRunDialog(dlg) == 1 && dlg.GetCode() != 0)
+        m_view.ApplyCustomPeriod(dlg.GetCode());
     DescribeOrPrompt();
 }
 
@@ -59,8 +55,8 @@ void CCustomPeriodCommand::OnOtherFrequency() {
 void CCustomPeriodCommand::DescribeOrPrompt() {
     // Refreshes the yellow warning colour together with the text.
     m_view.RefreshPeriodicityLabel();
-    if (m_view.m_nCustomPeriod == 0)
+    if (m_view.CustomPeriod() == 0)
         m_pLabel->setText("Specify...");
     else
-        m_pLabel->setText(QString::fromStdString(CCustomPeriodCode::Describe(m_view.m_nCustomPeriod)));
+        m_pLabel->setText(QString::fromStdString(CCustomPeriodCode::Describe(m_view.CustomPeriod())));
 }

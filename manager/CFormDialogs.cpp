@@ -53,5 +53,5 @@ void CFormDialogs::UpdateCommandUi() {
     m_frame.Action(CMainFrame::ID_EDIT_FIND)->setEnabled(CanFind());
     QAction* pCalendar = m_frame.Action(CMainFrame::ID_CALENDAR);
     pCalendar->setEnabled(true);
-    pCalendar->setChecked(m_frame.GetView()->m_bCalendarShown != 0);
+    pCalendar->setChecked(m_frame.GetView()->IsCalendarShown() != 0);
 }

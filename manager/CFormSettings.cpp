@@ -41,11 +41,9 @@ CFormSettings::CFormSettings(CZeltoView& view, CMainFrame* pFrame)
     : QObject(&view), m_view(view), m_pFrame(pFrame) {
     m_fnRunDialog = [](QDialog& dlg) { return dlg.exec(); };
     const CZeltoServices& svc = m_view.Services();
-    m_pPictures =
-        std::make_unique<CFormPictures>(m_view.PictureArea(), SPicturePlaces::Column(CDialogUnits()),
-                                        SPictureMembers{m_view.m_bPictures, m_view.m_bPicturesHidden,
-                                                        m_view.m_nMoleculeX, m_view.m_nMoleculeY},
-                                        svc.profile, m_view.m_strSoundsFolder, svc.sink);
+    m_pPictures = std::make_unique<CFormPictures>(
+        m_view.PictureArea(), SPicturePlaces::Column(CDialogUnits()), m_view.PictureMembers(), svc.profile,
+        m_view.SoundsFolder(), svc.sink);
     m_pPictures->OnInitialUpdate();
     m_view.installEventFilter(this);
 
@@ -65,12 +63,12 @@ CFormSettings::CFormSettings(CZeltoView& view, CMainFrame* pFrame)
 
 void CFormSettings::OnAssociateSound() {
     const CZeltoServices& svc = m_view.Services();
-    if (m_view.m_bSearchMode) {
+    if (m_view.Mode() == EFormMode::Search) {
         svc.sink.MessageBox("Please exit the Search Mode\nbefore continuing!", EMsgIcon::Information);
         return;
     }
-    CSoundsDlg dlg(m_view.m_strSoundsFolder, svc.sound, svc.sink, &m_view);
-    dlg.m_strSound = m_view.m_strWaveTag.empty() ? std::string("None") : ReadWaveTag(m_view.m_strWaveTag);
+    CSoundsDlg dlg(m_view.SoundsFolder(), svc.sound, svc.sink, &m_view);
+    dlg.m_strSound = m_view.WaveTag().empty() ? std::string("None") : ReadWaveTag(m_view.WaveTag());
     if (m_fnRunDialog(dlg) != QDialog::Accepted)
         return;
     // Browsing or editing: the stored event takes the tag at once; a new event gets it with "REMEMBER  IT".
@@ -80,12 +78,12 @@ void CFormSettings::OnAssociateSound() {
 
 void CFormSettings::OnTestSound() {
     const CZeltoServices& svc = m_view.Services();
-    if (m_view.m_strWaveTag.empty()) {
+    if (m_view.WaveTag().empty()) {
         svc.sink.MessageBox(" There is no sound association!", EMsgIcon::Exclamation);
         return;
     }
     // A tag written elsewhere may spell the file's name in another case.
-    const std::string strPath = ResolveInFolder(m_view.m_strSoundsFolder, ReadWaveTag(m_view.m_strWaveTag));
+    const std::string strPath = ResolveInFolder(m_view.SoundsFolder(), ReadWaveTag(m_view.WaveTag()));
     if (!svc.sound.PlayAsync(strPath, true))
         svc.sink.MessageBox(kNoLongerAvailable, EMsgIcon::Exclamation);
 }
@@ -104,14 +102,9 @@ void CFormSettings::OnSettings() {
         return;
     dlg.WriteSettings(svc.profile);
     // The view follows at once; "Calendar open" acts at the next start only.
-    m_view.m_bSaveOnAdd = dlg.m_bSaveOnAdd;
-    m_view.m_bSaveOnDelete = dlg.m_bSaveOnDelete;
-    m_view.m_bSaveOnEdit = dlg.m_bSaveOnEdit;
-    m_view.m_bSaveSound = dlg.m_bSaveSound;
-    m_view.m_bOrdering = dlg.m_bOrdering;
-    m_view.m_nDefaultAdvance = dlg.m_nDefaultAdvance;
-    m_view.m_bAutoDelete = dlg.m_bAutoDelete;
-    m_view.m_nAutoDeleteDays = dlg.m_nAutoDeleteDays;
+    m_view.TakeSettings(
+        {dlg.m_bSaveOnAdd != 0, dlg.m_bSaveOnDelete != 0, dlg.m_bSaveOnEdit != 0, dlg.m_bOrdering != 0},
+        dlg.m_bSaveSound, dlg.m_nDefaultAdvance, dlg.m_bAutoDelete, dlg.m_nAutoDeleteDays);
     m_pPictures->OnPicturesSetting(dlg.m_bPictures);
 }
 

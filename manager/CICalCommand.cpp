@@ -45,7 +45,7 @@ bool CICalCommand::ImportFile(const std::string& strPath) {
     CZeltoView& view = *m_frame.GetView();
     IMessageSink& sink = view.Services().sink;
     // The form's own work in progress would be dropped by the refresh below.
-    if (view.m_bSearchMode || view.m_bEditMode) {
+    if (view.Mode() == EFormMode::Search || view.Mode() == EFormMode::Edit) {
         sink.MessageBox("Please finish editing or exit the Search Mode\nbefore importing!",
                         EMsgIcon::Information);
         return false;
@@ -75,14 +75,7 @@ bool CICalCommand::ImportFile(const std::string& strPath) {
     for (const CEvent* p : outcome.arrAdded)
         bDue = bDue || view.IsDue(*p);
     if (!outcome.arrAdded.empty()) {
-        view.OnInitialUpdate();
-        if (view.m_bCalendarShown)
-            emit view.calendarRefillRequested();
-        view.m_bModified = 1;
-        if (bDue)
-            view.m_bTellNotifier = 1;
-        if (view.m_bSaveOnAdd)
-            view.Save();
+        view.OnEventsImported(bDue);
         m_frame.UpdateCommandUi();
     }
     sink.MessageBox(strReport, EMsgIcon::Information);

@@ -265,9 +265,9 @@ void CMainFrame::SetSoundText(const QString& str) {
 void CMainFrame::UpdateCommandUi() {
     Action(ID_EDIT_ACTIVE)->setEnabled(m_pView->CanEditActive());
     Action(ID_DELETE_ACTIVE)->setEnabled(m_pView->CanDeleteActive());
-    Action(ID_CALENDAR)->setChecked(m_pView->m_bCalendarShown != 0);
-    Action(ID_SMART_CALENDAR)->setChecked(m_pView->m_bSmartCalendar != 0);
-    Action(ID_MONTH_DAY_FORM)->setChecked(m_pView->m_bMonthDayForm != 0);
+    Action(ID_CALENDAR)->setChecked(m_pView->IsCalendarShown() != 0);
+    Action(ID_SMART_CALENDAR)->setChecked(m_pView->SmartCalendar() != 0);
+    Action(ID_MONTH_DAY_FORM)->setChecked(m_pView->MonthDayForm() != 0);
 }
 
 void CMainFrame::InitialUpdateFrame(std::optional<int> nPreparedToday) {
@@ -284,14 +284,11 @@ void CMainFrame::ActivateFrame() {
 }
 
 bool CMainFrame::AskToSave() {
-    if (!m_pView->m_bModified)
+    if (!m_pView->Engine().IsModified())
         return true;
     if (m_svc.sink.MessageBox("   Save changes?", EMsgIcon::Question, EMsgButtons::YesNo) != IDYES)
         return true;
-    const int bSound = std::exchange(m_pView->m_bSaveSound, 0); // this save is silent
-    const bool bSaved = m_pView->Save();
-    m_pView->m_bSaveSound = bSound;
-    return bSaved;
+    return m_pView->SaveSilently();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
@@ -312,14 +309,14 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
 }
 
 void CMainFrame::OnHelpTutorial() {
-    const std::string strPage = ResolveInFolder(m_pView->m_strHelpFolder, "welcome.htm");
+    const std::string strPage = ResolveInFolder(m_pView->HelpFolder(), "welcome.htm");
     if (m_svc.profile.GetProfileInt(ZeltoKeys::kHelp) == 0) {
         CTutorialDlg dlg(strPage, this);
         if (dlg.exec() != QDialog::Accepted)
             return;
         m_svc.profile.WriteProfileInt(ZeltoKeys::kHelp, dlg.m_bDontShow);
     }
-    const std::string& strFolder = m_pView->m_strHelpFolder;
+    const std::string& strFolder = m_pView->HelpFolder();
     switch (m_svc.shell.Execute(strPage, strFolder)) {
     case SE_ERR_FNF:
         m_svc.sink.MessageBox("File 'Welcome.htm' could not be found!");
@@ -370,10 +367,7 @@ bool CMainFrame::OpenDocumentFile(const std::string& strPath) {
     std::swap(m_doc.m_arrPeriodic, scratch.m_arrPeriodic);
     m_doc.SetPathName(strPath);
     m_doc.SetFileStamp(scratch.GetFileStamp()); // the file now read is the one the next save may replace
-    m_pView->m_bModified = 0;
-    m_pView->OnInitialUpdate();
-    if (m_pView->m_bCalendarShown)
-        emit m_pView->calendarRefillRequested(); // the shown month now belongs to other events
+    m_pView->OnDocumentReplaced();
     UpdateCommandUi();
     return true;
 }

@@ -92,7 +92,7 @@ void CSyncCommand::OnSynchronizeNow() {
                         EMsgIcon::Information);
         return;
     }
-    if (view.m_bModified) {
+    if (view.Engine().IsModified()) {
         if (sink.MessageBox("Your changes are saved before synchronizing.\nSave them now?",
                             EMsgIcon::Question, EMsgButtons::YesNo) != IDYES)
             return;

@@ -8,13 +8,13 @@ CTimeSpecCommand::CTimeSpecCommand(CZeltoView& view) : QObject(&view), m_view(vi
 }
 
 void CTimeSpecCommand::OnInsertTimeAlarm() {
-    if (m_view.m_bSearchMode) {
+    if (m_view.Mode() == EFormMode::Search) {
         m_view.Services().sink.MessageBox("Please exit the Search Mode\nbefore continuing!",
                                           EMsgIcon::Information);
         return;
     }
     CTimeSpecDlg dlg(m_view.Services().sink, m_view.Services().strProgramFolder, &m_view);
-    dlg.FillFromTag(m_view.m_strTimeTag);
+    dlg.FillFromTag(m_view.TimeTag());
     const int nResult = m_fnRunDialog(dlg);
     if (nResult == IDOK)
         m_view.ApplyTimeTag(dlg.BuildTag(), dlg.m_bActivate != 0);

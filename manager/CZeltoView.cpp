@@ -5,6 +5,7 @@
 #include "CDataExchange.h"
 #include "CDigitsValidator.h"
 #include "CFormEngine.h"
+#include "CFormPictures.h"
 #include "CProfile.h"
 #include "CStartLoad.h"
 #include "CStatisticsDlg.h"
@@ -35,12 +36,14 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+#include <utility>
 
 namespace {
 
 const char* const kAddCaption = "REMEMBER  IT";
 const char* const kEditCaption = "FINISH  EDITING";
 const char* const kBrowseCaption = "SEARCH...";
+const char* const kSearchCaption = "EXIT  SEARCH";
 const char* const kPeriods = "Periods...";
 
 QLineEdit* MakeNumberEdit(QWidget* pParent, const char* pszName, int nId, int nChars) {
@@ -75,15 +78,14 @@ struct tm LocalNow(const IClock& clock) {
 } // namespace
 
 CZeltoView::CZeltoView(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent)
-    : QWidget(pParent), m_doc(doc), m_svc(services) {
+    : QWidget(pParent), m_doc(doc), m_svc(services),
+      m_engine(doc, m_svc.clock, m_svc.sink, *this, SFormRules{}) {
     using namespace ZeltoKeys;
     const CProfile& prof = m_svc.profile;
     m_nDefaultAdvance = prof.GetProfileInt(kAdvance);
-    m_bSaveOnAdd = prof.GetProfileInt(kAutosaveAddRead);
-    m_bSaveOnDelete = prof.GetProfileInt(kAutosaveDelRead);
-    m_bSaveOnEdit = prof.GetProfileInt(kAutosaveEditRead);
+    m_engine.SetRules({prof.GetProfileInt(kAutosaveAddRead) != 0, prof.GetProfileInt(kAutosaveDelRead) != 0,
+                       prof.GetProfileInt(kAutosaveEditRead) != 0, prof.GetProfileInt(kOrderingView) != 0});
     m_bSaveSound = prof.GetProfileInt(kSaveSoundRead);
-    m_bOrdering = prof.GetProfileInt(kOrderingView);
     m_bOpenCalendar = prof.GetProfileInt(kCalendar);
     m_bPictures = prof.GetProfileInt(kPictures);
     m_bMonthDayForm = prof.GetProfileInt(kMonthDayForm);
@@ -329,8 +331,10 @@ bool CZeltoView::UpdateData(bool bSaveAndValidate) {
     dx.DDV_MinMaxInt(m_nMonth, 1, 12);
     dx.DDX_Text(m_pYear, m_nYear);
     dx.DDV_MinMaxInt(m_nYear, 1997, 2037);
-    dx.DDX_Text(m_pPositionEdit, m_nPosition);
-    dx.DDV_MinMaxInt(m_nPosition, 0, 700);
+    // The position field only shows the engine's position; its read is the range check alone.
+    int nPosition = m_engine.Position();
+    dx.DDX_Text(m_pPositionEdit, nPosition);
+    dx.DDV_MinMaxInt(nPosition, 0, 700);
     dx.DDX_Text(m_pAdvance, m_nAdvanceDays);
     dx.DDV_MinMaxInt(m_nAdvanceDays, 0, 99);
     dx.DDX_Check(m_pNotify, m_bNotify);
@@ -344,28 +348,23 @@ bool CZeltoView::UpdateData(bool bSaveAndValidate) {
 
 void CZeltoView::OnInitialUpdate(std::optional<int> nPreparedToday) {
     m_bInitialUpdated = true;
-    // Another file or a reload: hits of a search point into lists that are gone, and a search mode left
-    // on behind the add form would turn the next "REMEMBER  IT" into "leave search".
-    EndSearch();
     UpdateData(false);
     if (nPreparedToday)
         m_nTodayCount = *nPreparedToday;
     else
-        m_nTodayCount =
-            PrepareLists(m_doc, {m_bAutoDelete, m_nAutoDeleteDays, m_bOrdering}, m_svc.clock, m_svc.sink);
+        m_nTodayCount = PrepareLists(m_doc, {m_bAutoDelete, m_nAutoDeleteDays, m_engine.Rules().bOrdering},
+                                     m_svc.clock, m_svc.sink);
     // Spinner ranges were given when the form was built (day 1..31, month 1..12, year 1997..2037).
     if (m_bMonthDayForm) {
         m_bMonthDayForm = 0;
         OnMonthDayForm();
     }
-    m_nList = LIST_NONE;
-    m_nPosition = 1;
     if (m_nTimerId == 0)
         m_nTimerId = startTimer(250);
     m_nCustomPeriod = 0;
-    NewEventForm();
-    m_pPeriodicity->setText(kPeriods);
-    RefreshModeText();
+    // Another file or a reload: no list, and no search either (its hits point into lists that are gone,
+    // and search mode left on behind the add form would turn the next "REMEMBER  IT" into "leave search").
+    m_engine.Restart();
 }
 
 // ---- The form's own rules -------------------------------------------------------------------------
@@ -385,15 +384,9 @@ void CZeltoView::NewEventForm() {
     UpdateData(false);
     RefreshTimeText();
     RefreshSoundText();
-    m_bAddMode = 1;
-    m_bEditMode = 0;
-    SetActionCaption(kAddCaption);
     m_pPeriodicity->setText(kPeriods);
-    SetDateSpinnersEnabled(true);
     UnlockFrequency();
-    ApplyModeLook();
     m_pDay->setFocus(Qt::OtherFocusReason);
-    emit commandUiChanged();
 }
 
 void CZeltoView::SetDateSpinnersEnabled(bool bEnable) {
@@ -406,10 +399,21 @@ void CZeltoView::SetActionCaption(const char* pszCaption) {
     m_pAction->setText(pszCaption);
 }
 
+void CZeltoView::ApplyMode() {
+    const EFormMode mode = m_engine.Mode();
+    SetActionCaption(mode == EFormMode::Add      ? kAddCaption
+                     : mode == EFormMode::Edit   ? kEditCaption
+                     : mode == EFormMode::Browse ? kBrowseCaption
+                                                 : kSearchCaption);
+    SetDateSpinnersEnabled(mode == EFormMode::Add || mode == EFormMode::Edit);
+    ApplyModeLook();
+    RefreshModeText();
+}
+
 void CZeltoView::ApplyModeLook() {
     // Outside add and edit the fields only show: an arrow pointer and no typing (the focus rule
     // moves the focus away, read-only keeps a mouse click from placing a caret).
-    const bool bEntry = m_bAddMode || m_bEditMode;
+    const bool bEntry = m_engine.Mode() == EFormMode::Add || m_engine.Mode() == EFormMode::Edit;
     for (QLineEdit* p : {m_pDay, m_pMonth, m_pYear, m_pAdvance}) {
         p->setReadOnly(!bEntry);
         p->setCursor(bEntry ? Qt::IBeamCursor : Qt::ArrowCursor); // a text field's own pointer when typing
@@ -436,7 +440,7 @@ void CZeltoView::UnlockFrequency() {
 }
 
 void CZeltoView::OnFrequencyClicked(int nId) {
-    if (!m_bAddMode && !m_bEditMode)
+    if (m_engine.Mode() != EFormMode::Add && m_engine.Mode() != EFormMode::Edit)
         return;
     if (nId == FREQ_OTHER) {
         UpdatePeriodicityColour();
@@ -449,7 +453,7 @@ void CZeltoView::OnFrequencyClicked(int nId) {
 }
 
 void CZeltoView::OnNotifyClicked() {
-    if (!m_bAddMode && !m_bEditMode)
+    if (m_engine.Mode() != EFormMode::Add && m_engine.Mode() != EFormMode::Edit)
         m_pNotify->setChecked(m_bNotify != 0);
 }
 
@@ -479,16 +483,16 @@ bool CZeltoView::eventFilter(QObject* pWatched, QEvent* pEvent) {
         if (pWatched == m_pPositionEdit) {
             m_pBrowse->setFocus(Qt::OtherFocusReason);
         } else if (pWatched == m_pDay) {
-            if (!m_bEditMode) {
+            if (m_engine.Mode() != EFormMode::Edit) {
                 if (m_bOpenCalendar) {
                     m_bOpenCalendar = 0;
                     if (!m_bCalendarShown)
                         emit calendarOpenRequested();
-                } else if (!m_bAddMode) {
+                } else if (m_engine.Mode() != EFormMode::Add) {
                     m_pBrowse->setFocus(Qt::OtherFocusReason);
                 }
             }
-        } else if (!m_bAddMode && !m_bEditMode) {
+        } else if (m_engine.Mode() != EFormMode::Add && m_engine.Mode() != EFormMode::Edit) {
             m_pBrowse->setFocus(Qt::OtherFocusReason);
         }
     } else if (pEvent->type() == QEvent::KeyPress) {
@@ -519,14 +523,19 @@ void CZeltoView::keyPressEvent(QKeyEvent* pEvent) {
 // ---- Add, edit ----------------------------------------------------------------------------------
 
 void CZeltoView::OnAction() {
-    if (m_bSearchMode) {
+    switch (m_engine.Mode()) {
+    case EFormMode::Search:
         emit searchExitRequested();
-    } else if (!m_bAddMode && !m_bEditMode) {
+        break;
+    case EFormMode::Browse:
         emit searchRequested();
-    } else if (m_bEditMode) {
+        break;
+    case EFormMode::Edit:
         OnFinishEditing();
-    } else {
+        break;
+    case EFormMode::Add:
         OnAdd();
+        break;
     }
 }
 
@@ -566,44 +575,21 @@ void CZeltoView::OnAdd() {
     }
     if (m_nFrequency != FREQ_OTHER)
         m_nCustomPeriod = 0;
-    m_bModified = 1;
-    auto pEvent = MakeEvent();
-    m_bTellNotifier = IsDue(*pEvent);
-    const bool bPeriodic = m_nFrequency != FREQ_ONCE;
-    EventList& list = bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime;
-    list.push_back(std::move(pEvent));
-    m_nList = bPeriodic ? LIST_PERIODIC : LIST_ONETIME;
-    m_nPosition = static_cast<int>(list.size()) + 1;
-    if (m_bSaveOnAdd)
-        Save();
-    UpdatePeriodic();
-    if (m_bOrdering) {
-        if (bPeriodic)
-            UpdateAndOrderPeriodic();
-        else
-            OrderOneTime();
-    }
-    NewEventForm();
-    RefreshModeText();
-    if (m_bCalendarShown)
-        emit calendarRefillRequested();
+    m_engine.Add(MakeEvent()); // the form then shows a new event
 }
 
 bool CZeltoView::CanEditActive() const {
-    return m_nList != LIST_NONE && !m_bAddMode && !m_bEditMode && !m_bSearchMode;
+    return m_engine.CanEditActive();
 }
 
 void CZeltoView::OnEditActive() {
     if (!CanEditActive())
         return;
-    m_bEditMode = 1;
-    SetActionCaption(kEditCaption);
-    SetDateSpinnersEnabled(true);
+    m_engine.BeginEdit();
     UnlockFrequency();
     if (m_nFrequency != FREQ_OTHER)
         m_pPeriodicity->setText(kPeriods);
-    ApplyModeLook();
-    RefreshModeText();
+    ApplyMode();
 }
 
 void CZeltoView::OnFinishEditing() {
@@ -621,66 +607,12 @@ void CZeltoView::OnFinishEditing() {
         m_nCustomPeriod = 0;
     SetDateSpinnersEnabled(false);
     LockFrequency(m_nFrequency);
-    m_bModified = 1;
-    auto pEvent = MakeEvent();
-    m_bTellNotifier = IsDue(*pEvent);
-
-    EventList& current = CurrentList();
-    const size_t nIndex = static_cast<size_t>(m_nPosition - 1);
-    const bool bPeriodic = m_nFrequency != FREQ_ONCE;
-    int nShowList = -1; // the list whose first event is shown after a move
-    if (nIndex >= current.size()) {
-        // Nothing stands at the position (cannot happen through the form); keep the event all the same.
-        (bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime).push_back(std::move(pEvent));
-        nShowList = bPeriodic ? LIST_PERIODIC : LIST_ONETIME;
-    } else if (bPeriodic == (m_nList == LIST_PERIODIC)) {
-        current[nIndex] = std::move(pEvent);
-    } else {
-        EventList& target = bPeriodic ? m_doc.m_arrPeriodic : m_doc.m_arrOneTime;
-        target.push_back(std::move(pEvent));
-        current.erase(current.begin() + static_cast<std::ptrdiff_t>(nIndex));
-        nShowList = bPeriodic ? LIST_PERIODIC : LIST_ONETIME;
-    }
-    if (nShowList >= 0) {
-        m_bEditMode = 0;
-        ShowListFirst(nShowList);
-    }
-    if (bWasDue)
-        m_bTellNotifier = 1;
-    if (m_bSaveOnEdit)
-        Save();
+    m_engine.FinishEdit(MakeEvent(), bWasDue);
     m_pAction->setFocus(Qt::OtherFocusReason);
-    m_bEditMode = 0;
-    ApplyModeLook();
-    RefreshModeText();
-    UpdatePeriodic();
-    if (m_bOrdering) {
-        if (m_nList == LIST_PERIODIC)
-            UpdateAndOrderPeriodic();
-        else
-            OrderOneTime();
-        ShowListFirst(m_nList);
-    } else {
-        SetActionCaption(kBrowseCaption);
-    }
-    if (m_bCalendarShown)
-        emit calendarRefillRequested();
-    emit commandUiChanged();
+    ApplyMode();
 }
 
 // ---- Lists and browsing ---------------------------------------------------------------------------
-
-EventList& CZeltoView::CurrentList() {
-    return m_nList == LIST_ONETIME ? m_doc.m_arrOneTime : m_doc.m_arrPeriodic;
-}
-
-EFormMode CZeltoView::Mode() const {
-    return CFormEngine::ModeOf(m_bAddMode != 0, m_bEditMode != 0, m_bSearchMode != 0);
-}
-
-CEvent* CZeltoView::ShownEvent() {
-    return CFormEngine::ShownEvent(Mode(), m_nList == LIST_NONE ? nullptr : &CurrentList(), m_nPosition);
-}
 
 void CZeltoView::CopyToForm(const CEvent& event) {
     m_nYear = event.m_nYear;
@@ -695,11 +627,36 @@ void CZeltoView::CopyToForm(const CEvent& event) {
     m_bNotify = event.m_bNotify ? 1 : 0;
 }
 
+void CZeltoView::Show(EFormShow how) {
+    // The mode's look first: a new event's day field takes the focus as an entry field.
+    ApplyMode();
+    switch (how) {
+    case EFormShow::Event:
+        ShowEvent(m_engine.EventPosition());
+        break;
+    case EFormShow::ListFirst:
+        ShowListFirst();
+        break;
+    case EFormShow::NewEvent:
+        NewEventForm();
+        break;
+    case EFormShow::Focus:
+        m_pAction->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void CZeltoView::ListsChanged() {
+    if (m_bCalendarShown)
+        emit calendarRefillRequested();
+    emit commandUiChanged();
+}
+
 void CZeltoView::ShowEvent(int nPosition) {
-    EventList& list = CurrentList();
-    if (nPosition < 1 || nPosition > static_cast<int>(list.size()))
+    const EventList* pList = m_engine.CurrentList();
+    if (!pList || nPosition < 1 || nPosition > static_cast<int>(pList->size()))
         return;
-    CopyToForm(*list[static_cast<size_t>(nPosition - 1)]);
+    CopyToForm(*(*pList)[static_cast<size_t>(nPosition - 1)]);
     LockFrequency(m_nFrequency);
     UpdateData(false);
     RefreshTimeText();
@@ -711,52 +668,34 @@ void CZeltoView::ShowEvent(int nPosition) {
     m_pAction->setFocus(Qt::OtherFocusReason);
 }
 
-void CZeltoView::ShowListFirst(int nList) {
-    m_nPosition = 1;
-    SetDateSpinnersEnabled(false);
-    m_nList = nList;
-    if (nList == LIST_ONETIME) {
-        CopyToForm(*m_doc.m_arrOneTime.front());
+void CZeltoView::ShowListFirst() {
+    const EventList* pList = m_engine.CurrentList();
+    if (!pList || pList->empty())
+        return;
+    CopyToForm(*pList->front());
+    if (m_engine.List() == LIST_ONETIME) {
+        // The one-time list's button shows its event as ONCE, without a custom code.
         m_nFrequency = FREQ_ONCE;
         m_nCustomPeriod = 0;
         LockFrequency(FREQ_ONCE);
         UpdateData(false);
         m_pPeriodicity->setText(QString());
     } else {
-        CopyToForm(*m_doc.m_arrPeriodic.front());
         LockFrequency(m_nFrequency);
         UpdateData(false);
         RefreshPeriodicityLabel();
     }
-    m_bAddMode = 0;
-    SetActionCaption(kBrowseCaption);
-    m_bEditMode = 0;
-    ApplyModeLook();
-    RefreshModeText();
     RefreshTimeText();
     RefreshSoundText();
     UpdatePeriodicityColour();
-    emit commandUiChanged();
 }
 
 void CZeltoView::OnOneTimeEvents() {
-    if (m_bEditMode || m_bSearchMode)
-        return;
-    if (m_doc.m_arrOneTime.empty()) {
-        m_svc.sink.MessageBox("No 'One Time Events' present.", EMsgIcon::Information);
-        return;
-    }
-    ShowListFirst(LIST_ONETIME);
+    m_engine.ChooseList(LIST_ONETIME);
 }
 
 void CZeltoView::OnPeriodicEvents() {
-    if (m_bEditMode || m_bSearchMode)
-        return;
-    if (m_doc.m_arrPeriodic.empty()) {
-        m_svc.sink.MessageBox("No 'Periodic Events' present.", EMsgIcon::Information);
-        return;
-    }
-    ShowListFirst(LIST_PERIODIC);
+    m_engine.ChooseList(LIST_PERIODIC);
 }
 
 void CZeltoView::OnBrowseDelta(int nDelta) {
@@ -767,155 +706,54 @@ void CZeltoView::OnBrowseDelta(int nDelta) {
 }
 
 void CZeltoView::OnPrevious() {
-    if (m_nList == LIST_NONE) {
-        m_svc.sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.",
-                              EMsgIcon::Information);
-        return;
-    }
-    if (m_bEditMode)
-        return;
-    if (m_bSearchMode) {
-        emit searchStep(-1);
-        return;
-    }
-    const int nCount = static_cast<int>(CurrentList().size());
-    if (nCount == 0) {
-        m_pAction->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (m_nPosition > nCount) {
-        m_bAddMode = 0;
-        SetActionCaption(kBrowseCaption);
-        SetDateSpinnersEnabled(false);
-        // Leaving add mode at the end of the list: the previous event is the list's last one.
-        m_nPosition = nCount + 1;
-    }
-    if (m_nPosition > 1) {
-        --m_nPosition;
-        ShowEvent(m_nPosition);
-        m_bEditMode = 0;
-        ApplyModeLook();
-        RefreshModeText();
-    } else {
-        m_pAction->setFocus(Qt::OtherFocusReason);
-        RefreshModeText();
-    }
-    emit commandUiChanged();
+    m_engine.Previous();
 }
 
 void CZeltoView::OnNext() {
-    if (m_nList == LIST_NONE) {
-        m_svc.sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.",
-                              EMsgIcon::Information);
-        return;
-    }
-    if (m_bEditMode)
-        return;
-    if (m_bSearchMode) {
-        emit searchStep(+1);
-        return;
-    }
-    const int nCount = static_cast<int>(CurrentList().size());
-    if (nCount == 0 || m_nPosition >= nCount) {
-        m_pAction->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    ++m_nPosition;
-    ShowEvent(m_nPosition);
-    m_bEditMode = 0;
-    RefreshModeText();
-}
-
-void CZeltoView::EndSearch() {
-    m_bSearchMode = 0;
-    m_arrHits.clear();
-    m_nHitCount = 0;
+    m_engine.Next();
 }
 
 void CZeltoView::OnNewEvent() {
-    if (m_bEditMode)
-        return;
-    // A new event ends a search, as "EXIT  SEARCH" does: the form below must really be in add mode.
-    EndSearch();
-    m_nPosition = m_nList == LIST_NONE ? 1 : static_cast<int>(CurrentList().size()) + 1;
-    NewEventForm();
-    RefreshModeText();
+    m_engine.NewEvent();
 }
 
 bool CZeltoView::CanDeleteActive() const {
-    return m_nList != LIST_NONE && !m_bAddMode && !m_bEditMode && !m_bSearchMode;
+    return m_engine.CanDeleteActive();
 }
 
 void CZeltoView::OnDeleteActive() {
-    if (m_bAddMode || m_bEditMode)
-        return;
-    m_bModified = 1;
-    EventList& list = CurrentList();
-    const int nCount = static_cast<int>(list.size());
-    if (m_nList != LIST_NONE && m_nPosition >= 1 && m_nPosition <= nCount) {
-        const auto it = list.begin() + (m_nPosition - 1);
-        m_bTellNotifier = IsDue(**it);
-        list.erase(it);
-        if (m_nPosition <= static_cast<int>(list.size())) {
-            ShowEvent(m_nPosition);
-            RefreshModeText();
-        } else if (list.empty()) {
-            m_nPosition = 1;
-            NewEventForm();
-            RefreshModeText();
-        } else {
-            ShowListFirst(m_nList);
-        }
-    }
-    if (m_bCalendarShown)
-        emit calendarRefillRequested();
-    if (m_bSaveOnDelete)
-        Save();
-    emit commandUiChanged();
+    m_engine.DeleteActive();
 }
 
 void CZeltoView::ShowFirstOnDate(int nYear, int nMonth, int nDay) {
-    if (m_bEditMode || m_bSearchMode)
-        return;
-    for (int nList : {LIST_ONETIME, LIST_PERIODIC}) {
-        EventList& list = nList == LIST_ONETIME ? m_doc.m_arrOneTime : m_doc.m_arrPeriodic;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const CEvent& e = *list[i];
-            if (e.m_nYear == nYear && e.m_nMonth == nMonth && e.m_nDay == nDay) {
-                m_nList = nList;
-                m_bAddMode = 0;
-                SetActionCaption(kBrowseCaption);
-                SetDateSpinnersEnabled(false);
-                m_nPosition = static_cast<int>(i) + 1;
-                ShowEvent(m_nPosition);
-                ApplyModeLook();
-                RefreshModeText();
-                emit commandUiChanged();
-                return;
-            }
-        }
-    }
+    m_engine.ShowFirstOnDate(nYear, nMonth, nDay);
 }
 
-void CZeltoView::OrderOneTime() {
-    SortEventsByDate(m_doc.m_arrOneTime);
+bool CZeltoView::StartSearch(std::vector<std::uint32_t> arrHits) {
+    return m_engine.StartSearch(std::move(arrHits));
 }
 
-void CZeltoView::UpdatePeriodic() {
-    UpdatePeriodicDates(m_doc.m_arrPeriodic, m_svc.clock, m_svc.sink, EUpdateVariant::Manager);
+void CZeltoView::LeaveSearch() {
+    m_engine.LeaveSearch();
 }
 
-void CZeltoView::UpdateAndOrderPeriodic() {
-    UpdatePeriodic();
-    SortEventsByDate(m_doc.m_arrPeriodic);
+void CZeltoView::ShowFound(int nList, int nPosition) {
+    m_engine.ShowFound(nList == LIST_ONETIME ? LIST_ONETIME : LIST_PERIODIC, nPosition);
 }
 
-int CZeltoView::CountToday() const {
-    return ::CountToday(m_doc.m_arrOneTime, m_doc.m_arrPeriodic, m_svc.clock.Now());
+void CZeltoView::OnEventsImported(bool bAnyDue) {
+    OnInitialUpdate();
+    m_engine.EventsImported(bAnyDue);
+}
+
+void CZeltoView::OnDocumentReplaced() {
+    m_engine.ForgetChanges();
+    OnInitialUpdate();
+    ListsChanged(); // the shown month now belongs to other events
 }
 
 bool CZeltoView::IsDue(const CEvent& event) const {
-    return IsDueToday(event, m_svc.clock.Now());
+    return m_engine.IsDue(event);
 }
 
 // ---- Status texts -------------------------------------------------------------------------------
@@ -927,15 +765,16 @@ void CZeltoView::SetModeText(const QString& str) {
 }
 
 void CZeltoView::RefreshModeText() {
-    if (m_nList == LIST_NONE)
+    const EFormMode mode = m_engine.Mode();
+    if (m_engine.List() == LIST_NONE)
         SetModeText(QString("   %1 - TODAY").arg(m_nTodayCount));
-    else if (m_bAddMode)
+    else if (mode == EFormMode::Add)
         SetModeText("  ADD  MODE");
-    else if (m_bSearchMode)
-        SetModeText(QString("SEARCH - %1").arg(m_nHitCount));
-    else if (m_bEditMode)
+    else if (mode == EFormMode::Search)
+        SetModeText(QString("SEARCH - %1").arg(m_engine.Hits().size()));
+    else if (mode == EFormMode::Edit)
         SetModeText("  EDIT  MODE");
-    else if (m_nList == LIST_PERIODIC)
+    else if (m_engine.List() == LIST_PERIODIC)
         SetModeText("   PERIODIC");
     else
         SetModeText("   ONE TIME");
@@ -961,40 +800,31 @@ void CZeltoView::RefreshSoundText() {
 
 // ---- Tags from the dialogs ----------------------------------------------------------------------
 
-void CZeltoView::ApplyToShown(const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters) {
-    const SShownChange change = CFormEngine::ApplyToShown(Mode(), ShownEvent(), fnChange, bNoticeMatters,
-                                                          m_bSaveOnEdit != 0, m_svc.clock.Now());
-    if (!change.bApplied)
-        return;
-    m_bModified = 1;
-    if (change.bTellNotifier)
-        m_bTellNotifier = 1;
-    if (change.bSaveNow)
-        Save();
-    emit commandUiChanged();
-}
-
 void CZeltoView::ApplyTimeTag(const std::string& strTag, bool bAlarmActive) {
     m_strTimeTag = strTag;
-    ApplyToShown([&strTag](CEvent& e) { e.m_strTimeTag = strTag; }, bAlarmActive);
+    if (m_engine.ApplyToShown([&strTag](CEvent& e) { e.m_strTimeTag = strTag; }, bAlarmActive))
+        emit commandUiChanged();
     RefreshTimeText();
 }
 
 void CZeltoView::ApplyWaveTag(const std::string& strTag) {
     m_strWaveTag = strTag;
-    ApplyToShown([&strTag](CEvent& e) { e.m_strWaveTag = strTag; }, true);
+    if (m_engine.ApplyToShown([&strTag](CEvent& e) { e.m_strWaveTag = strTag; }, true))
+        emit commandUiChanged();
     RefreshSoundText();
 }
 
 void CZeltoView::ApplyCustomPeriod(int nCode) {
     m_nCustomPeriod = nCode;
     // A code makes the shown event an OTHER event, also when its frequency buttons said otherwise.
-    ApplyToShown(
+    const bool bApplied = m_engine.ApplyToShown(
         [nCode](CEvent& e) {
             e.m_nFrequency = FREQ_OTHER;
             e.m_nCustomPeriod = nCode;
         },
         true);
+    if (bApplied)
+        emit commandUiChanged();
     RefreshPeriodicityLabel();
 }
 
@@ -1017,15 +847,20 @@ bool CZeltoView::Save() {
     // A failed write has shown its own message; the old file is still whole and the changes stay unsaved.
     if (!m_doc.OnSaveDocument(m_doc.GetPathName(), m_svc.sink))
         return false;
-    m_bModified = 0;
+    const bool bTell = m_engine.Saved();
     if (m_bSaveSound)
         m_svc.sound.PlayAsync(ResolveInFolder(m_strSoundsFolder, "Saved.wav"), true);
-    if (m_bTellNotifier) {
+    if (bTell)
         m_svc.bus.Broadcast();
-        m_bTellNotifier = 0;
-    }
     emit saved();
     return true;
+}
+
+bool CZeltoView::SaveSilently() {
+    const int bSound = std::exchange(m_bSaveSound, 0);
+    const bool bSaved = Save();
+    m_bSaveSound = bSound;
+    return bSaved;
 }
 
 void CZeltoView::OnFileSave() {
@@ -1035,7 +870,7 @@ void CZeltoView::OnFileSave() {
 // ---- Other commands -----------------------------------------------------------------------------
 
 void CZeltoView::OnStatistics() {
-    m_nTodayCount = CountToday();
+    m_nTodayCount = ::CountToday(m_doc.m_arrOneTime, m_doc.m_arrPeriodic, m_svc.clock.Now());
     CStatisticsDlg dlg(this);
     dlg.m_nToday = m_nTodayCount;
     dlg.m_nPeriodic = static_cast<int>(m_doc.m_arrPeriodic.size());
@@ -1058,6 +893,19 @@ void CZeltoView::OnMonthDayForm() {
     emit commandUiChanged();
 }
 
+void CZeltoView::TakeSettings(const SFormRules& rules, int bSaveSound, int nDefaultAdvance, int bAutoDelete,
+                              int nAutoDeleteDays) {
+    m_engine.SetRules(rules);
+    m_bSaveSound = bSaveSound;
+    m_nDefaultAdvance = nDefaultAdvance;
+    m_bAutoDelete = bAutoDelete;
+    m_nAutoDeleteDays = nAutoDeleteDays;
+}
+
+SPictureMembers CZeltoView::PictureMembers() {
+    return SPictureMembers{m_bPictures, m_bPicturesHidden, m_nMoleculeX, m_nMoleculeY};
+}
+
 void CZeltoView::OnZeltoMe() {
     // The notifier lies beside this executable; a failure to start it is not reported.
     m_svc.shell.StartDetached(m_svc.strExeFolder + "pirko");
@@ -1066,9 +914,9 @@ void CZeltoView::OnZeltoMe() {
 void CZeltoView::OnTimer() {
     static constexpr int arrFrames[7] = {0, 178, 179, 180, 181, 182, 177};
     int nFrame = arrFrames[m_nAnimStep];
-    if (m_bModified && m_nAnimStep == 2)
+    if (m_engine.IsModified() && m_nAnimStep == 2)
         nFrame = 183;
-    else if (m_bModified && m_nAnimStep == 5)
+    else if (m_engine.IsModified() && m_nAnimStep == 5)
         nFrame = 184;
     m_nShownFrame = nFrame;
     m_pAnimation->setPixmap(CAnimationFrames::Frame(nFrame));

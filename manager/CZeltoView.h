@@ -1,9 +1,9 @@
 // The manager's form: one event at a time, entered, browsed, edited, deleted; its modes, checks and the
 // status texts it gives the frame. Handlers keep the framework's names (OnAction, OnTimer, ...).
 //
-// Modes: add (m_bAddMode), edit (m_bEditMode), search (m_bSearchMode) or browse (none of the three).
-// Lists: m_nList 0 periodic, 1 one-time, 2 none chosen yet; m_nPosition is 1-based in that list
-// (in add mode the list's count + 1).
+// The mode, the current list and position and the rules of the operations live in the form engine
+// (CFormEngine); the view lays out the controls, exchanges the form's members with them and shows what
+// the engine names.
 #pragma once
 
 #include "CEventDocument.h"
@@ -31,11 +31,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+struct SPictureMembers;
 
-class CZeltoView : public QWidget {
+class CZeltoView : public QWidget, private IEntryForm {
     Q_OBJECT
 public:
-    enum EList : int { LIST_PERIODIC = 0, LIST_ONETIME = 1, LIST_NONE = 2 };
+    using EList = CFormEngine::EList;
+    static constexpr EList LIST_PERIODIC = CFormEngine::LIST_PERIODIC;
+    static constexpr EList LIST_ONETIME = CFormEngine::LIST_ONETIME;
+    static constexpr EList LIST_NONE = CFormEngine::LIST_NONE;
 
     // Reads the view's settings; the form is filled by OnInitialUpdate once the document is loaded.
     CZeltoView(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent = nullptr);
@@ -58,7 +62,6 @@ public:
     void OnPrevious();
     void OnNext();
     void OnNewEvent();      // 57600; ends a search first
-    void EndSearch();       // leaves search mode and forgets its hits; the form is the caller's
     void OnEditActive();    // 32771
     void OnDeleteActive();  // 32773
     void OnFileSave();      // 57603
@@ -75,32 +78,38 @@ public:
     // When another program changed the file since it was read or saved here, asks first (question icon,
     // Yes/No); No, or a failed write, leaves the file and the unsaved changes as they are (false).
     bool Save();
+    bool SaveSilently(); // the same without "Saved.wav"
     // Whether an event lies inside its notice window today (the notifier then needs to reload).
     bool IsDue(const CEvent& event) const;
 
+    // The form's rules: mode, list, position, hits, unsaved changes. Commands change them through it.
+    CFormEngine& Engine() { return m_engine; }
+    const CFormEngine& Engine() const { return m_engine; }
+    EFormMode Mode() const { return m_engine.Mode(); }
+
     // Operations for the dialogs that hang on the form.
-    void ShowEvent(int nPosition); // the event at nPosition of the current list
     void ShowFirstOnDate(int nYear, int nMonth, int nDay);
-    void NewEventForm(); // the caller sets m_nPosition
-    void LockFrequency(int nFrequency);
-    void UnlockFrequency();
-    void OrderOneTime();
-    void UpdateAndOrderPeriodic();
-    void UpdatePeriodic();
-    int CountToday() const;
-    void RefreshModeText();
-    void RefreshTimeText();
-    void RefreshSoundText();
-    void RefreshPeriodicityLabel(); // "Periods..." or the description of m_nCustomPeriod
-    EventList& CurrentList();
-    EFormMode Mode() const;
-    CEvent* ShownEvent(); // the stored event the form shows (browse/edit), else nullptr
+    // Search and find: the form follows the engine's search mode, or shows the found event.
+    bool StartSearch(std::vector<std::uint32_t> arrHits); // false for no hit; the browse spinner steps hits
+    void LeaveSearch();                                   // "EXIT  SEARCH"
+    void ShowFound(int nList, int nPosition);
+    void RefreshPeriodicityLabel(); // "Periods..." or the description of the form's custom code
     // Give the form a new tag or code; in browse or edit mode the shown stored event takes it at once
     // by the form engine's one rule (unsaved change, notifier told when due, saved at once when saving
     // on edits). A time tag whose alarm is off tells no notifier; a code makes the event OTHER.
     void ApplyTimeTag(const std::string& strTag, bool bAlarmActive = true);
     void ApplyWaveTag(const std::string& strTag);
     void ApplyCustomPeriod(int nCode);
+    // Events came in from elsewhere: the form starts afresh on the new lists, the change is unsaved.
+    void OnEventsImported(bool bAnyDue);
+    // Another file replaced the events: the form starts afresh, without unsaved changes.
+    void OnDocumentReplaced();
+
+    // The settings dialog's values for the running form ("Calendar" acts at the next start only).
+    void TakeSettings(const SFormRules& rules, int bSaveSound, int nDefaultAdvance, int bAutoDelete,
+                      int nAutoDeleteDays);
+    // The picture members, lent to the pictures of the form.
+    SPictureMembers PictureMembers();
 
     CZeltoDoc& GetDocument() { return m_doc; }
     const CZeltoServices& Services() const { return m_svc; }
@@ -111,47 +120,26 @@ public:
     QPushButton* ActionButton() const { return m_pAction; }
     int AnimationFrame() const { return m_nShownFrame; } // icon id shown in 1042 (177..184)
 
-    // Form members (the framework's names).
-    std::string m_strNote;
-    int m_nDay = 1;
-    int m_nMonth = 1;
-    int m_nYear = 1997;
-    int m_nPosition = 1;
-    int m_nAdvanceDays = 4;
-    int m_bNotify = 1;
-    int m_nFrequency = FREQ_ONCE;
-    int m_bCalendarShown = 0;
-    std::string m_strTimeTag;
-    std::string m_strWaveTag;
-    int m_nCustomPeriod = 0;
-    int m_bEditMode = 0;
-    int m_bAddMode = 1;
-    int m_bModified = 0;
-    int m_nList = LIST_NONE;
-    int m_bSaveOnAdd = 1;
-    int m_bSaveOnDelete = 0;
-    int m_bSaveOnEdit = 0;
-    int m_bSaveSound = 1;
-    int m_nDefaultAdvance = 4;
-    int m_bOrdering = 1;
-    int m_bAutoDelete = 0;
-    int m_nAutoDeleteDays = 30;
-    int m_bOpenCalendar = 0;
-    std::vector<std::uint32_t> m_arrHits;
-    int m_nHitCount = 0;
-    int m_bSearchMode = 0;
-    int m_nTodayCount = 0;
-    int m_nTimerId = 0;
-    int m_nAnimStep = 1;
-    int m_bPictures = 1;
-    int m_bMonthDayForm = 1;
-    int m_bSmartCalendar = 1;
-    int m_bTellNotifier = 0;
-    std::string m_strHelpFolder;
-    std::string m_strSoundsFolder;
-    int m_nMoleculeX = 0;
-    int m_nMoleculeY = 0;
-    int m_bPicturesHidden = 0;
+    // The form's members as last exchanged with the controls.
+    const std::string& Note() const { return m_strNote; }
+    const std::string& TimeTag() const { return m_strTimeTag; }
+    const std::string& WaveTag() const { return m_strWaveTag; }
+    int CustomPeriod() const { return m_nCustomPeriod; }
+    // Setting copies and state of the window around the form.
+    int SaveSound() const { return m_bSaveSound; }
+    int DefaultAdvance() const { return m_nDefaultAdvance; }
+    int AutoDelete() const { return m_bAutoDelete; }
+    int AutoDeleteDays() const { return m_nAutoDeleteDays; }
+    int OpenCalendar() const { return m_bOpenCalendar; }
+    int Pictures() const { return m_bPictures; }
+    int PicturesHidden() const { return m_bPicturesHidden; }
+    int MoleculeX() const { return m_nMoleculeX; }
+    int MonthDayForm() const { return m_bMonthDayForm; }
+    int SmartCalendar() const { return m_bSmartCalendar; }
+    int IsCalendarShown() const { return m_bCalendarShown; }
+    void SetCalendarShown(bool bShown) { m_bCalendarShown = bShown ? 1 : 0; }
+    const std::string& HelpFolder() const { return m_strHelpFolder; }
+    const std::string& SoundsFolder() const { return m_strSoundsFolder; }
 
 signals:
     void modeTextChanged(const QString& strText);
@@ -162,7 +150,6 @@ signals:
     // Hooks for the search and the calendar: the view decides when, they do the work.
     void searchRequested();         // action button in browse mode
     void searchExitRequested();     // action button in search mode
-    void searchStep(int nDelta);    // browse spinner in search mode: -1 previous hit, +1 next hit
     void calendarOpenRequested();   // the day field first got the focus with "Calendar" set
     void calendarRefillRequested(); // a list changed while the calendar is shown
     void smartCalendarChanged(bool bOn);
@@ -187,14 +174,55 @@ private:
     std::unique_ptr<CEvent> MakeEvent() const;
     void OnAdd();
     void OnFinishEditing();
-    bool CheckDateWithMessages();  // false when refused (after its message)
-    void ShowListFirst(int nList); // as the list buttons do, without their checks
+    bool CheckDateWithMessages(); // false when refused (after its message)
     void SetModeText(const QString& str);
-    void ApplyToShown(const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters);
+    void RefreshModeText();
+    void RefreshTimeText();
+    void RefreshSoundText();
+    void ApplyMode(); // caption, date spinners, look and mode text of the engine's mode
+    void LockFrequency(int nFrequency);
+    void UnlockFrequency();
+    void NewEventForm();           // a fresh event at the engine's position
+    void ShowEvent(int nPosition); // the event at nPosition of the engine's current list
+    void ShowListFirst();          // the first event of the engine's current list, as its button does
+    // IEntryForm: what the engine asks of the form.
+    void Show(EFormShow how) override;
+    void SaveNow() override { Save(); }
+    void ListsChanged() override;
 
     CZeltoDoc& m_doc;
     CZeltoServices m_svc;
+    CFormEngine m_engine;
     bool m_bInitialUpdated = false;
+
+    // Form members (the framework's names).
+    std::string m_strNote;
+    int m_nDay = 1;
+    int m_nMonth = 1;
+    int m_nYear = 1997;
+    int m_nAdvanceDays = 4;
+    int m_bNotify = 1;
+    int m_nFrequency = FREQ_ONCE;
+    int m_bCalendarShown = 0;
+    std::string m_strTimeTag;
+    std::string m_strWaveTag;
+    int m_nCustomPeriod = 0;
+    int m_bSaveSound = 1;
+    int m_nDefaultAdvance = 4;
+    int m_bAutoDelete = 0;
+    int m_nAutoDeleteDays = 30;
+    int m_bOpenCalendar = 0;
+    int m_nTodayCount = 0;
+    int m_nTimerId = 0;
+    int m_nAnimStep = 1;
+    int m_bPictures = 1;
+    int m_bMonthDayForm = 1;
+    int m_bSmartCalendar = 1;
+    std::string m_strHelpFolder;
+    std::string m_strSoundsFolder;
+    int m_nMoleculeX = 0;
+    int m_nMoleculeY = 0;
+    int m_bPicturesHidden = 0;
 
     QString m_strModeText;
     QString m_strTimeText;

@@ -129,7 +129,7 @@ void BM_ManagerSearch(benchmark::State& state) {
     m.View().OnOneTimeEvents();
     for (auto _ : state) {
         m.Dialogs().m_pSearch->OnSearch();
-        if (!m.View().m_bSearchMode)
+        if (m.View().Mode() != EFormMode::Search)
             state.SkipWithError("no search mode");
         m.Dialogs().m_pSearch->OnExitSearch();
         m.View().OnOneTimeEvents();
@@ -145,7 +145,7 @@ void BM_ManagerStep(benchmark::State& state) {
     v.OnOneTimeEvents();
     const int nCount = static_cast<int>(v.GetDocument().m_arrOneTime.size());
     for (auto _ : state) {
-        if (v.m_nPosition >= nCount)
+        if (v.Engine().Position() >= nCount)
             v.OnOneTimeEvents();
         v.OnNext();
     }

@@ -1,34 +1,317 @@
 #include "CFormEngine.h"
 
+#include "CSearchMatch.h"
 #include "DateEngine.h"
+#include "IClock.h"
+#include "IMessageSink.h"
 
-EFormMode CFormEngine::ModeOf(bool bAddMode, bool bEditMode, bool bSearchMode) {
-    if (bSearchMode)
-        return EFormMode::Search;
-    if (bEditMode)
-        return EFormMode::Edit;
-    return bAddMode ? EFormMode::Add : EFormMode::Browse;
+#include <utility>
+
+CFormEngine::CFormEngine(CZeltoDoc& doc, const IClock& clock, IMessageSink& sink, IEntryForm& form,
+                         SFormRules rules)
+    : m_doc(doc), m_clock(clock), m_sink(sink), m_form(form), m_rules(rules) {}
+
+EventList& CFormEngine::ListOf(EList nList) {
+    return nList == LIST_ONETIME ? m_doc.m_arrOneTime : m_doc.m_arrPeriodic;
 }
 
-CEvent* CFormEngine::ShownEvent(EFormMode mode, EventList* pList, int nPosition) {
-    if ((mode != EFormMode::Browse && mode != EFormMode::Edit) || !pList)
-        return nullptr;
-    if (nPosition < 1 || nPosition > static_cast<int>(pList->size()))
-        return nullptr;
-    return (*pList)[static_cast<size_t>(nPosition - 1)].get();
+EventList* CFormEngine::CurrentList() {
+    return m_nList == LIST_NONE ? nullptr : &ListOf(m_nList);
 }
 
-SShownChange CFormEngine::ApplyToShown(EFormMode mode, CEvent* pShown,
-                                       const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters,
-                                       bool bSaveOnEdit, std::time_t now) {
-    SShownChange result;
+int CFormEngine::EventPosition() const {
+    if (m_mode == EFormMode::Search && m_nPosition >= 1 && m_nPosition <= static_cast<int>(m_arrHits.size()))
+        return CSearchMatch::PositionOfHit(m_arrHits[static_cast<size_t>(m_nPosition - 1)]);
+    return m_nPosition;
+}
+
+CEvent* CFormEngine::ShownEvent() {
+    EventList* pList = CurrentList();
+    if ((m_mode != EFormMode::Browse && m_mode != EFormMode::Edit) || !pList)
+        return nullptr;
+    if (m_nPosition < 1 || m_nPosition > static_cast<int>(pList->size()))
+        return nullptr;
+    return (*pList)[static_cast<size_t>(m_nPosition - 1)].get();
+}
+
+bool CFormEngine::IsDue(const CEvent& event) const {
+    return IsDueToday(event, m_clock.Now());
+}
+
+void CFormEngine::SettleList(EList nList) {
+    UpdatePeriodicDates(m_doc.m_arrPeriodic, m_clock, m_sink, EUpdateVariant::Manager);
+    if (!m_rules.bOrdering)
+        return;
+    // The periodic list is ordered by next occurrence, so its dates are brought up to date right before.
+    if (nList == LIST_PERIODIC)
+        UpdatePeriodicDates(m_doc.m_arrPeriodic, m_clock, m_sink, EUpdateVariant::Manager);
+    SortEventsByDate(ListOf(nList));
+}
+
+// ---- Modes and lists ----------------------------------------------------------------------------
+
+void CFormEngine::Restart() {
+    m_arrHits.clear();
+    m_nList = LIST_NONE;
+    m_nPosition = 1;
+    m_mode = EFormMode::Add;
+    m_form.Show(EFormShow::NewEvent);
+}
+
+void CFormEngine::ChooseList(EList nList) {
+    if (m_mode == EFormMode::Edit || m_mode == EFormMode::Search)
+        return;
+    if (ListOf(nList).empty()) {
+        m_sink.MessageBox(nList == LIST_ONETIME ? "No 'One Time Events' present."
+                                                : "No 'Periodic Events' present.",
+                          EMsgIcon::Information);
+        return;
+    }
+    m_nList = nList;
+    m_nPosition = 1;
+    m_mode = EFormMode::Browse;
+    m_form.Show(EFormShow::ListFirst);
+}
+
+void CFormEngine::Previous() {
+    if (m_nList == LIST_NONE) {
+        m_sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.", EMsgIcon::Information);
+        return;
+    }
+    if (m_mode == EFormMode::Edit)
+        return;
+    if (m_mode == EFormMode::Search) {
+        if (m_nPosition > 1)
+            ShowHit(m_nPosition - 1);
+        return;
+    }
+    const int nCount = static_cast<int>(ListOf(m_nList).size());
+    if (nCount == 0) {
+        m_form.Show(EFormShow::Focus);
+        return;
+    }
+    if (m_nPosition > nCount) {
+        // Leaving add mode at the end of the list: the previous event is the list's last one.
+        m_mode = EFormMode::Browse;
+        m_nPosition = nCount + 1;
+    }
+    if (m_nPosition > 1) {
+        --m_nPosition;
+        m_form.Show(EFormShow::Event);
+    } else {
+        m_form.Show(EFormShow::Focus);
+    }
+}
+
+void CFormEngine::Next() {
+    if (m_nList == LIST_NONE) {
+        m_sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.", EMsgIcon::Information);
+        return;
+    }
+    if (m_mode == EFormMode::Edit)
+        return;
+    if (m_mode == EFormMode::Search) {
+        if (m_nPosition + 1 <= static_cast<int>(m_arrHits.size()))
+            ShowHit(m_nPosition + 1);
+        return;
+    }
+    const int nCount = static_cast<int>(ListOf(m_nList).size());
+    if (nCount == 0 || m_nPosition >= nCount) {
+        m_form.Show(EFormShow::Focus); // the end of the list; in add mode too
+        return;
+    }
+    ++m_nPosition;
+    m_form.Show(EFormShow::Event);
+}
+
+void CFormEngine::NewEvent() {
+    if (m_mode == EFormMode::Edit)
+        return;
+    // A new event ends a search, as "EXIT  SEARCH" does: the form below must really be in add mode.
+    EndSearch();
+    m_nPosition = m_nList == LIST_NONE ? 1 : static_cast<int>(ListOf(m_nList).size()) + 1;
+    m_mode = EFormMode::Add;
+    m_form.Show(EFormShow::NewEvent);
+}
+
+bool CFormEngine::CanEditActive() const {
+    return m_nList != LIST_NONE && m_mode == EFormMode::Browse;
+}
+
+bool CFormEngine::CanDeleteActive() const {
+    return CanEditActive();
+}
+
+void CFormEngine::BeginEdit() {
+    if (CanEditActive())
+        m_mode = EFormMode::Edit;
+}
+
+void CFormEngine::ShowFirstOnDate(int nYear, int nMonth, int nDay) {
+    if (m_mode == EFormMode::Edit || m_mode == EFormMode::Search)
+        return;
+    for (EList nList : {LIST_ONETIME, LIST_PERIODIC}) {
+        const EventList& list = ListOf(nList);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const CEvent& e = *list[i];
+            if (e.m_nYear == nYear && e.m_nMonth == nMonth && e.m_nDay == nDay) {
+                m_nList = nList;
+                m_mode = EFormMode::Browse;
+                m_nPosition = static_cast<int>(i) + 1;
+                m_form.Show(EFormShow::Event);
+                return;
+            }
+        }
+    }
+}
+
+// ---- Search -------------------------------------------------------------------------------------
+
+bool CFormEngine::StartSearch(std::vector<std::uint32_t> arrHits) {
+    if (arrHits.empty())
+        return false;
+    // No operation changes either list while search mode is on, so the codes stay valid until it ends.
+    m_arrHits = std::move(arrHits);
+    m_mode = EFormMode::Search;
+    ShowHit(1);
+    return true;
+}
+
+void CFormEngine::ShowHit(int nHit) {
+    m_nPosition = nHit;
+    m_nList = static_cast<EList>(CSearchMatch::ListOfHit(m_arrHits[static_cast<size_t>(nHit - 1)]));
+    m_form.Show(EFormShow::Event);
+}
+
+void CFormEngine::EndSearch() {
+    if (m_mode == EFormMode::Search)
+        m_mode = EFormMode::Browse;
+    m_arrHits.clear();
+}
+
+void CFormEngine::LeaveSearch() {
+    if (m_mode != EFormMode::Search)
+        return;
+    // As "&New": the position after the list of the last hit shown, a fresh form in add mode.
+    NewEvent();
+}
+
+void CFormEngine::ShowFound(EList nList, int nPosition) {
+    if (m_mode == EFormMode::Edit || m_mode == EFormMode::Search)
+        return;
+    if (nPosition < 1 || nPosition > static_cast<int>(ListOf(nList).size()))
+        return;
+    m_nList = nList;
+    m_nPosition = nPosition;
+    m_mode = EFormMode::Browse;
+    m_form.Show(EFormShow::Event);
+}
+
+// ---- Changes to the lists -----------------------------------------------------------------------
+
+void CFormEngine::Add(std::unique_ptr<CEvent> pEvent) {
+    m_bModified = true;
+    m_bTellNotifier = IsDue(*pEvent);
+    const EList nList = pEvent->m_nFrequency != FREQ_ONCE ? LIST_PERIODIC : LIST_ONETIME;
+    EventList& list = ListOf(nList);
+    list.push_back(std::move(pEvent));
+    m_nList = nList;
+    m_nPosition = static_cast<int>(list.size()) + 1;
+    // Saved before the dates move on: the file holds the event with the date as entered.
+    if (m_rules.bSaveOnAdd)
+        m_form.SaveNow();
+    SettleList(nList);
+    m_mode = EFormMode::Add;
+    m_form.Show(EFormShow::NewEvent);
+    m_form.ListsChanged();
+}
+
+void CFormEngine::FinishEdit(std::unique_ptr<CEvent> pEvent, bool bWasDue) {
+    if (m_mode != EFormMode::Edit)
+        return;
+    m_bModified = true;
+    m_bTellNotifier = IsDue(*pEvent);
+    const EList nTarget = pEvent->m_nFrequency != FREQ_ONCE ? LIST_PERIODIC : LIST_ONETIME;
+    EventList* pCurrent = CurrentList();
+    const size_t nIndex = static_cast<size_t>(m_nPosition - 1);
+    if (pCurrent && m_nPosition >= 1 && nIndex < pCurrent->size() && nTarget == m_nList) {
+        (*pCurrent)[nIndex] = std::move(pEvent);
+    } else {
+        // Another list: the event joins its end and that list's first event is shown. (Nothing at the
+        // position cannot happen through the form; the event is kept all the same.)
+        ListOf(nTarget).push_back(std::move(pEvent));
+        if (pCurrent && m_nPosition >= 1 && nIndex < pCurrent->size())
+            pCurrent->erase(pCurrent->begin() + static_cast<std::ptrdiff_t>(nIndex));
+        m_nList = nTarget;
+        m_nPosition = 1;
+        m_mode = EFormMode::Browse;
+        m_form.Show(EFormShow::ListFirst);
+    }
+    // The event as it stood when editing began decides too: a notice it gave must be withdrawn.
+    if (bWasDue)
+        m_bTellNotifier = true;
+    if (m_rules.bSaveOnEdit)
+        m_form.SaveNow();
+    m_mode = EFormMode::Browse;
+    SettleList(m_nList);
+    if (m_rules.bOrdering) {
+        m_nPosition = 1;
+        m_form.Show(EFormShow::ListFirst);
+    }
+    m_form.ListsChanged();
+}
+
+void CFormEngine::DeleteActive() {
+    // Search mode too: the hit codes must stay valid while it is on.
+    if (m_mode == EFormMode::Add || m_mode == EFormMode::Edit || m_mode == EFormMode::Search)
+        return;
+    m_bModified = true;
+    EventList* pList = CurrentList();
+    if (pList && m_nPosition >= 1 && m_nPosition <= static_cast<int>(pList->size())) {
+        const auto it = pList->begin() + (m_nPosition - 1);
+        m_bTellNotifier = IsDue(**it);
+        pList->erase(it);
+        if (m_nPosition <= static_cast<int>(pList->size())) {
+            m_form.Show(EFormShow::Event); // the one that followed
+        } else if (pList->empty()) {
+            m_nPosition = 1;
+            m_mode = EFormMode::Add;
+            m_form.Show(EFormShow::NewEvent);
+        } else {
+            m_nPosition = 1;
+            m_form.Show(EFormShow::ListFirst); // the last one went: back to the first
+        }
+    }
+    m_form.ListsChanged();
+    if (m_rules.bSaveOnDelete)
+        m_form.SaveNow();
+}
+
+bool CFormEngine::ApplyToShown(const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters) {
     // Even an edit whose frequency buttons already point at the other list changes the event being
     // edited: it is the one the form shows until "FINISH  EDITING".
-    if ((mode != EFormMode::Browse && mode != EFormMode::Edit) || !pShown)
-        return result;
+    CEvent* pShown = ShownEvent();
+    if (!pShown)
+        return false;
     fnChange(*pShown);
-    result.bApplied = true;
-    result.bTellNotifier = bNoticeMatters && IsDueToday(*pShown, now);
-    result.bSaveNow = bSaveOnEdit;
-    return result;
+    m_bModified = true;
+    if (bNoticeMatters && IsDue(*pShown))
+        m_bTellNotifier = true;
+    if (m_rules.bSaveOnEdit)
+        m_form.SaveNow();
+    return true;
+}
+
+void CFormEngine::EventsImported(bool bAnyDue) {
+    m_form.ListsChanged();
+    m_bModified = true;
+    if (bAnyDue)
+        m_bTellNotifier = true;
+    if (m_rules.bSaveOnAdd)
+        m_form.SaveNow();
+}
+
+bool CFormEngine::Saved() {
+    m_bModified = false;
+    return std::exchange(m_bTellNotifier, false);
 }

@@ -1,37 +1,114 @@
-// The form's rules that need no widget: its mode, the stored event it shows, and what a time tag, a wave
-// tag or a custom periodicity given to the form does to that event. Qt-free, so tables of cases test it.
+// The form's rules that need no widget: its one mode, the current list and position, the search hits,
+// and the operations on the stored events (add, finish an edit, delete, step, choose a list, search):
+// which event is shown afterwards, when the document has unsaved changes, when a notifier must be told
+// and when the file is saved at once. The view reads and writes its controls and calls these; the engine
+// calls back IEntryForm to show, save and refill. Qt-free, so tables of cases test it.
 #pragma once
 
 #include "CEvent.h"
+#include "CEventDocument.h"
+#include "IEntryForm.h"
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class IClock;
+class IMessageSink;
+
+// Exactly one holds at a time. Add: a new event is typed; Edit: the shown stored event is changed;
+// Browse: a stored event is shown; Search: the hits of a search are stepped through.
 enum class EFormMode { Add, Edit, Browse, Search };
 
-// What a change given to the form meant for the stored event it shows.
-struct SShownChange {
-    bool bApplied = false;      // the stored event took it: the document has an unsaved change
-    bool bTellNotifier = false; // the event is due today and the change matters to a notifier
-    bool bSaveNow = false;      // saving on edits is on: the caller saves at once
-    bool operator==(const SShownChange&) const = default;
+// Copies of the settings that the operations follow.
+struct SFormRules {
+    bool bSaveOnAdd = true;
+    bool bSaveOnDelete = false;
+    bool bSaveOnEdit = false;
+    bool bOrdering = true; // lists kept in date order after an add or an edit
+    bool operator==(const SFormRules&) const = default;
 };
 
 class CFormEngine {
 public:
-    // The one mode of the form from the view's three flags; search wins over edit, edit over add.
-    static EFormMode ModeOf(bool bAddMode, bool bEditMode, bool bSearchMode);
+    enum EList : int { LIST_PERIODIC = 0, LIST_ONETIME = 1, LIST_NONE = 2 };
 
-    // The stored event the form shows: in browse or edit mode, the event at nPosition (1-based) of the
-    // list chosen; nullptr in add or search mode, before a list is chosen or past the list's end.
-    static CEvent* ShownEvent(EFormMode mode, EventList* pList, int nPosition);
+    CFormEngine(CZeltoDoc& doc, const IClock& clock, IMessageSink& sink, IEntryForm& form, SFormRules rules);
+    CFormEngine(const CFormEngine&) = delete;
+    CFormEngine& operator=(const CFormEngine&) = delete;
 
-    // The one rule for a tag or code given to the form. In add mode it only waits in the form for
-    // "REMEMBER  IT" (nothing applied); in browse or edit mode the shown stored event takes it at once
-    // through fnChange: the document is changed, the notifier is to be told when the event is due today
-    // (and bNoticeMatters: a time tag whose alarm is off tells nobody), and with saving on edits the
-    // caller saves now. Search mode and no shown event: nothing.
-    static SShownChange ApplyToShown(EFormMode mode, CEvent* pShown,
-                                     const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters,
-                                     bool bSaveOnEdit, std::time_t now);
+    EFormMode Mode() const { return m_mode; }
+    int List() const { return m_nList; }
+    // 1-based: in the current list; in add mode the list's count + 1 (1 with no list); in search mode
+    // the hit number.
+    int Position() const { return m_nPosition; }
+    // The position in the current list of the event the form shows (in search mode that of the hit).
+    int EventPosition() const;
+    const std::vector<std::uint32_t>& Hits() const { return m_arrHits; }
+    bool IsModified() const { return m_bModified; }
+    bool MustTellNotifier() const { return m_bTellNotifier; }
+    const SFormRules& Rules() const { return m_rules; }
+    void SetRules(const SFormRules& rules) { m_rules = rules; }
+    bool IsDue(const CEvent& event) const; // inside its notice window today
+    EventList* CurrentList();              // nullptr before a list is chosen
+    // The stored event the form shows in browse or edit mode; nullptr in add or search mode.
+    CEvent* ShownEvent();
+
+    // A document just read: no list, a new event at position 1, no search.
+    void Restart();
+    // "One-Time Events" / "Periodic Events": the list's first event (a message when the list is empty).
+    void ChooseList(EList nList);
+    void Previous(); // browse spinner up; in search mode the previous hit
+    void Next();     // browse spinner down; in search mode the next hit
+    // "&New": a new event after the current list's last one; ends a search. Nothing in edit mode.
+    void NewEvent();
+    bool CanEditActive() const;   // a stored event is browsed
+    bool CanDeleteActive() const; // the same
+    void BeginEdit();             // "Edit Active Event"
+    // "REMEMBER  IT" with a checked form: the event joins the list of its frequency; a new event follows.
+    void Add(std::unique_ptr<CEvent> pEvent);
+    // "FINISH  EDITING" with a checked form: pEvent replaces the edited event, or moves to the other list
+    // when its frequency changed lists. bWasDue: the event as it stood before the edit was due today.
+    void FinishEdit(std::unique_ptr<CEvent> pEvent, bool bWasDue);
+    void DeleteActive(); // "Delete Active Event": no question; nothing in add, edit or search mode
+    // The calendar's day: the first event with that date, one-time list first. Nothing in edit or search
+    // mode or when no event has the date.
+    void ShowFirstOnDate(int nYear, int nMonth, int nDay);
+    // Search mode on the hit codes of both lists (see CSearchMatch); false, with no change, for no hit.
+    bool StartSearch(std::vector<std::uint32_t> arrHits);
+    void EndSearch();   // search mode off, hits forgotten; the form is the caller's
+    void LeaveSearch(); // "EXIT  SEARCH": ends the search, then as "&New"
+    // "Find": browse mode at that event of that list.
+    void ShowFound(EList nList, int nPosition);
+
+    // A tag or code given to the form. In add mode it waits in the form for "REMEMBER  IT"; in browse or
+    // edit mode the shown stored event takes it at once through fnChange: unsaved change, the notifier
+    // told when the event is due today (and bNoticeMatters: a time tag whose alarm is off tells nobody),
+    // saved at once when saving on edits. Search mode or no shown event: nothing. True when applied.
+    bool ApplyToShown(const std::function<void(CEvent&)>& fnChange, bool bNoticeMatters);
+    // Events came in from elsewhere (an import): unsaved, told when one is due, saved as an add is.
+    void EventsImported(bool bAnyDue);
+    // The file was written: no unsaved change; true when a notifier is to be told now.
+    bool Saved();
+    // Another file replaced the events without a save: its changes are gone.
+    void ForgetChanges() { m_bModified = false; }
+
+private:
+    void ShowHit(int nHit);
+    void SettleList(EList nList); // periodic dates brought up to date; the list ordered when asked
+    EventList& ListOf(EList nList);
+
+    CZeltoDoc& m_doc;
+    const IClock& m_clock;
+    IMessageSink& m_sink;
+    IEntryForm& m_form;
+    SFormRules m_rules;
+    EFormMode m_mode = EFormMode::Add;
+    EList m_nList = LIST_NONE;
+    int m_nPosition = 1;
+    std::vector<std::uint32_t> m_arrHits;
+    bool m_bModified = false;
+    bool m_bTellNotifier = false; // broadcast "UpdateEvents" at the next save
 };

@@ -55,7 +55,7 @@ TEST_F(CalendarDlgTest, ShownBesideTheFormWithTodayAndEventDays) {
     EXPECT_FALSE(CalendarAction()->isChecked());
     CalendarAction()->trigger();
     ASSERT_TRUE(m_pCal->IsWindow());
-    EXPECT_EQ(m_pView->m_bCalendarShown, 1);
+    EXPECT_EQ(m_pView->IsCalendarShown(), 1);
     EXPECT_TRUE(CalendarAction()->isChecked());
     QDialog* pWnd = m_pCal->Window();
     EXPECT_TRUE(pWnd->isVisible());
@@ -88,7 +88,7 @@ TEST_F(CalendarDlgTest, ShownBesideTheFormWithTodayAndEventDays) {
     // Hidden and shown again: back at today's month.
     CalendarAction()->trigger();
     EXPECT_FALSE(m_pCal->IsWindow());
-    EXPECT_EQ(m_pView->m_bCalendarShown, 0);
+    EXPECT_EQ(m_pView->IsCalendarShown(), 0);
     EXPECT_FALSE(CalendarAction()->isChecked());
     CalendarAction()->trigger();
     EXPECT_EQ(m_pCal->Window()->findChild<QLabel*>("monthTitle")->text(), "May, 2024");
@@ -99,36 +99,37 @@ TEST_F(CalendarDlgTest, HoverShowsTheFirstEventOfAYellowDay) {
     CalendarAction()->trigger();
     Hover(Day(20));
     EXPECT_EQ(Shown(), "first on 20");
-    EXPECT_EQ(m_pView->m_bAddMode, 0);
+    EXPECT_NE(m_pView->Mode(), EFormMode::Add);
     EXPECT_EQ(ActionCaption(), "SEARCH...");
-    EXPECT_EQ(m_pView->m_nList, CZeltoView::LIST_ONETIME);
+    EXPECT_EQ(m_pView->Engine().List(), CZeltoView::LIST_ONETIME);
     Hover(Day(14));
     EXPECT_EQ(Shown(), "weekly");
-    EXPECT_EQ(m_pView->m_nList, CZeltoView::LIST_PERIODIC);
+    EXPECT_EQ(m_pView->Engine().List(), CZeltoView::LIST_PERIODIC);
     Hover(Day(11)); // not yellow
     EXPECT_EQ(Shown(), "weekly");
 
     // Not in edit mode.
     m_pFrame->Action(CMainFrame::ID_EDIT_ACTIVE)->trigger();
-    ASSERT_EQ(m_pView->m_bEditMode, 1);
+    ASSERT_EQ(m_pView->Mode(), EFormMode::Edit);
     Hover(Day(15));
     EXPECT_EQ(Shown(), "weekly");
     PressAction(); // finish editing
 
     // With Smart Calendar off, nothing.
     m_pFrame->Action(CMainFrame::ID_SMART_CALENDAR)->trigger();
-    ASSERT_EQ(m_pView->m_bSmartCalendar, 0);
+    ASSERT_EQ(m_pView->SmartCalendar(), 0);
     Hover(Day(15));
     EXPECT_NE(Shown(), "fifteenth");
     m_pFrame->Action(CMainFrame::ID_SMART_CALENDAR)->trigger();
     Hover(Day(15));
     EXPECT_EQ(Shown(), "fifteenth");
 
-    // Not in search mode.
-    m_pView->m_bSearchMode = 1;
+    // Not in search mode (a search whose one hit is the shown event).
+    const CFormEngine& engine = m_pView->Engine();
+    ASSERT_TRUE(m_pView->StartSearch({static_cast<std::uint32_t>(
+        2 * (engine.Position() - 1) + (engine.List() == CZeltoView::LIST_PERIODIC))}));
     Hover(Day(20));
     EXPECT_EQ(Shown(), "fifteenth");
-    m_pView->m_bSearchMode = 0;
 }
 
 TEST_F(CalendarDlgTest, DraggedByACellAndClosedByEscape) {
@@ -152,7 +153,7 @@ TEST_F(CalendarDlgTest, DraggedByACellAndClosedByEscape) {
 
     QTest::keyClick(pWnd->findChild<QWidget*>("monthSpin"), Qt::Key_Escape);
     EXPECT_FALSE(m_pCal->IsWindow());
-    EXPECT_EQ(m_pView->m_bCalendarShown, 0);
+    EXPECT_EQ(m_pView->IsCalendarShown(), 0);
     EXPECT_FALSE(CalendarAction()->isChecked());
     // The command shows it again at once, with no complaint.
     CalendarAction()->trigger();
@@ -175,7 +176,7 @@ TEST_F(CalendarDlgTest, OpensOnceByTheSetting) {
     // The day field got the focus when the form opened in add mode.
     QTest::qWait(20);
     ASSERT_TRUE(m_pCal->IsWindow());
-    EXPECT_EQ(m_pView->m_bCalendarShown, 1);
+    EXPECT_EQ(m_pView->IsCalendarShown(), 1);
     EXPECT_TRUE(CalendarAction()->isChecked());
     CalendarAction()->trigger();
     Edit("monthEdit")->setFocus();
@@ -189,7 +190,7 @@ TEST_F(CalendarDlgTest, AWindowLeftBehindIsReported) {
     CalendarAction()->trigger();
     EXPECT_EQ(m_sink.Texts(), std::vector<std::string>{"Problems displaying calendar."});
     EXPECT_EQ(m_sink.m_arrMessages[0].icon, EMsgIcon::Exclamation);
-    EXPECT_EQ(m_pView->m_bCalendarShown, 0);
+    EXPECT_EQ(m_pView->IsCalendarShown(), 0);
     m_sink.Clear();
     m_pCal->OpenBySetting();
     EXPECT_EQ(m_sink.Texts(), std::vector<std::string>{"Problems with calendar."});

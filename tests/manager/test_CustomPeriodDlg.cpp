@@ -182,7 +182,7 @@ TEST_F(PeriodLabelTest, NewOtherEventGetsDailyThroughTheLabel) {
     EXPECT_EQ(m_nRuns, 1);
     EXPECT_TRUE(m_bOkEnabled);
     EXPECT_EQ(m_nOpenedWith, 1) << "code 0 opens on \"Daily\"";
-    EXPECT_EQ(m_pView->m_nCustomPeriod, 1);
+    EXPECT_EQ(m_pView->CustomPeriod(), 1);
     EXPECT_EQ(Label()->text(), "Daily");
     EXPECT_FALSE(Yellow());
 
@@ -194,9 +194,9 @@ TEST_F(PeriodLabelTest, NewOtherEventGetsDailyThroughTheLabel) {
     };
     ClickLabel();
     EXPECT_TRUE(Child<QRadioButton>("otherRadio")->isChecked());
-    EXPECT_EQ(m_pView->m_nCustomPeriod, 1);
+    EXPECT_EQ(m_pView->CustomPeriod(), 1);
     EXPECT_EQ(Label()->text(), "Daily");
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_FALSE(m_pView->Engine().IsModified());
 }
 
 TEST_F(PeriodLabelTest, BrowseModeIsViewOnly) {
@@ -209,7 +209,7 @@ TEST_F(PeriodLabelTest, BrowseModeIsViewOnly) {
     EXPECT_FALSE(m_bOkEnabled);
     EXPECT_EQ(m_nOpenedWith, 1152);
     EXPECT_EQ(m_pView->GetDocument().m_arrPeriodic[0]->m_nCustomPeriod, 1152);
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_FALSE(m_pView->Engine().IsModified());
 }
 
 TEST_F(PeriodLabelTest, BrowsingANonOtherEventDoesNothing) {

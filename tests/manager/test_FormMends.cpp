@@ -102,9 +102,9 @@ TEST_F(FormMends, OpenAndNewEndASearchSoNothingTypedIsDropped) {
         SCOPED_TRACE(c.pszHow);
         Click("oneTimeButton");
         PressAction(); // SEARCH...
-        ASSERT_EQ(m_pView->m_bSearchMode, 1);
+        ASSERT_EQ(m_pView->Mode(), EFormMode::Search);
         c.fnLeave();
-        EXPECT_EQ(m_pView->m_bSearchMode, 0);
+        EXPECT_NE(m_pView->Mode(), EFormMode::Search);
         EXPECT_EQ(ActionCaption(), "REMEMBER  IT");
         EXPECT_FALSE(ModeText().startsWith("SEARCH"));
         Enter(20, 6, 2024, "typed after the search");
@@ -154,7 +154,7 @@ TEST_F(FormMends, CalendarInTheViewMenuShowsACheckMark) {
     EXPECT_FALSE(pCalendar->icon().isNull()) << "the toolbar keeps its picture";
     EXPECT_FALSE(pCalendar->isChecked());
     WithModalsClosed([&] { pCalendar->trigger(); });
-    EXPECT_EQ(m_pView->m_bCalendarShown, 1);
+    EXPECT_EQ(m_pView->IsCalendarShown(), 1);
     EXPECT_TRUE(pCalendar->isChecked());
 }
 

@@ -81,7 +81,7 @@ TEST_F(ICalCommandTest, ImportAddsLikeTheFormAndTheCalendarShowsIt) {
     // Autosave after adding is on by default: written, "Saved.wav", and the due event tells the notifier.
     EXPECT_NE(EventsFile().find("Conference"), std::string::npos);
     EXPECT_EQ(m_bus.m_nBroadcasts, 1);
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_FALSE(m_pView->Engine().IsModified());
     // The calendar's May shows the 20th as an event day.
     bool bMarked = false;
     for (const unsigned nCell : pDialogs->m_pCalendar->m_month.m_arrEventCells)
@@ -121,7 +121,7 @@ TEST_F(ICalCommandTest, DamagedFilesAndABusyFormChangeNothing) {
     PressAction();
     m_pView->OnOneTimeEvents();
     m_pFrame->Action(CMainFrame::ID_EDIT_ACTIVE)->trigger();
-    ASSERT_EQ(m_pView->m_bEditMode, 1);
+    ASSERT_EQ(m_pView->Mode(), EFormMode::Edit);
     m_sink.Clear();
     EXPECT_FALSE(m_pCommand->ImportFile(WriteIcs("ok.ics", kCalendar)));
     EXPECT_EQ(m_sink.Texts(),

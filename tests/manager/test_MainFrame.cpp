@@ -19,14 +19,14 @@ class MainFrame : public CViewFixture {};
 
 TEST_F(MainFrame, WithoutSettingsFileTheDefaultsHoldAndMonthFirstIsWrittenBack) {
     Start();
-    EXPECT_EQ(m_pView->m_bSaveOnAdd, 1);
-    EXPECT_EQ(m_pView->m_bSaveOnEdit, 0);
-    EXPECT_EQ(m_pView->m_bSaveOnDelete, 0);
-    EXPECT_EQ(m_pView->m_bSaveSound, 1);
-    EXPECT_EQ(m_pView->m_bOrdering, 1);
-    EXPECT_EQ(m_pView->m_bAutoDelete, 0);
-    EXPECT_EQ(m_pView->m_nDefaultAdvance, 4);
-    EXPECT_EQ(m_pView->m_bSmartCalendar, 1);
+    EXPECT_TRUE(m_pView->Engine().Rules().bSaveOnAdd);
+    EXPECT_FALSE(m_pView->Engine().Rules().bSaveOnEdit);
+    EXPECT_FALSE(m_pView->Engine().Rules().bSaveOnDelete);
+    EXPECT_EQ(m_pView->SaveSound(), 1);
+    EXPECT_TRUE(m_pView->Engine().Rules().bOrdering);
+    EXPECT_EQ(m_pView->AutoDelete(), 0);
+    EXPECT_EQ(m_pView->DefaultAdvance(), 4);
+    EXPECT_EQ(m_pView->SmartCalendar(), 1);
     EXPECT_EQ(Edit("advanceEdit")->text(), "4");
     // Month first: the month field stands left of the day field, and the label says so.
     EXPECT_LT(Edit("monthEdit")->x(), Edit("dayEdit")->x());
@@ -126,7 +126,7 @@ TEST_F(MainFrame, SavingPlaysTheChimeAndTellsNotifiersOnlyForDueChanges) {
             Click("notifyCheck");
         PressAction();
         EXPECT_EQ(m_bus.m_nBroadcasts - nBefore, c.bBroadcast ? 1 : 0);
-        EXPECT_EQ(m_pView->m_bTellNotifier, 0);
+        EXPECT_FALSE(m_pView->Engine().MustTellNotifier());
         ASSERT_EQ(m_sound.Paths(Kind::Async).size(), 1u);
         EXPECT_EQ(m_sound.Paths(Kind::Async)[0], Folder() + "Sounds/Saved.wav");
     }
@@ -142,7 +142,7 @@ TEST_F(MainFrame, TellingIsDecidedByTheLastChangeAndSoundCanBeOff) {
     m_pFrame->Action(CMainFrame::ID_EDIT_ACTIVE)->trigger();
     TypeInto("dayEdit", "25");
     PressAction();
-    EXPECT_EQ(m_pView->m_bTellNotifier, 1) << "the event was due before the edit";
+    EXPECT_TRUE(m_pView->Engine().MustTellNotifier()) << "the event was due before the edit";
     EXPECT_EQ(m_bus.m_nBroadcasts, 0);
     // ...but an add that is not due replaces it, so its save does not tell anyone.
     QTest::keyClick(m_pFrame.get(), Qt::Key_N, Qt::ControlModifier);

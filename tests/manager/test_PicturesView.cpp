@@ -21,7 +21,7 @@ TEST(PicturesView, ThreeClicksInTheMoleculesLeftThirdSurviveARestart) {
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(pMol, Qt::LeftButton, {}, QPoint(2, pMol->height() / 2));
     EXPECT_EQ(pMol->pos(), start - QPoint(3, 0));
-    EXPECT_EQ(app.pView->m_nMoleculeX, -3);
+    EXPECT_EQ(app.pView->MoleculeX(), -3);
     app.Stop();
     EXPECT_EQ(CProfile(app.folder.Ini()).GetProfileInt("Icons", "X_Molecule", 0), -3);
     EXPECT_EQ(CProfile(app.folder.Ini()).GetProfileInt("Icons", "Y_Molecule", 9), 0);

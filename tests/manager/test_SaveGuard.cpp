@@ -20,11 +20,10 @@ struct SSecondManager {
         pFrame->close();
     }
     void Add(int nDay, const std::string& strNote) {
-        pView->m_strNote = strNote;
-        pView->m_nDay = nDay;
-        pView->m_nMonth = 6;
-        pView->m_nYear = 2024;
-        pView->UpdateData(false);
+        pView->findChild<QPlainTextEdit*>("noteEdit")->setPlainText(QString::fromStdString(strNote));
+        pView->findChild<QLineEdit*>("dayEdit")->setText(QString::number(nDay));
+        pView->findChild<QLineEdit*>("monthEdit")->setText("6");
+        pView->findChild<QLineEdit*>("yearEdit")->setText("2024");
         pView->OnAction(); // REMEMBER  IT, saved at once by default
     }
 
@@ -82,7 +81,7 @@ TEST_F(SaveGuard, TheSecondSaveAsksNoKeepsBothSidesYesWrites) {
     EXPECT_EQ(Questions(), 1u);
     EXPECT_EQ(FileNotes(), (std::vector<std::string>{"first", "from the other manager"}));
     EXPECT_EQ(Notes(m_doc.m_arrOneTime), (std::vector<std::string>{"first", "typed here"}));
-    EXPECT_EQ(m_pView->m_bModified, 1);
+    EXPECT_TRUE(m_pView->Engine().IsModified());
     EXPECT_TRUE(m_sound.m_arrCalls.empty()) << "no \"Saved\" sound for a save that did not happen";
 
     // Closing asks to save; the refused overwrite keeps the window open with the change.
@@ -97,7 +96,7 @@ TEST_F(SaveGuard, TheSecondSaveAsksNoKeepsBothSidesYesWrites) {
     m_pFrame->Action(CMainFrame::ID_FILE_SAVE)->trigger();
     EXPECT_EQ(Questions(), 3u);
     EXPECT_EQ(FileNotes(), (std::vector<std::string>{"first", "typed here"}));
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_FALSE(m_pView->Engine().IsModified());
     m_pFrame->Action(CMainFrame::ID_FILE_SAVE)->trigger();
     EXPECT_EQ(Questions(), 3u);
     // Now the other manager is the one that asks.

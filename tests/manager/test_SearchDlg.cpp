@@ -53,8 +53,8 @@ TEST_F(SearchTest, ThreeHitsAreSteppedAndExitLeadsToAddMode) {
     PressAction();
     EXPECT_EQ(m_strCaption, "Search");
     EXPECT_EQ(m_strPrompt, "Search keyword:");
-    ASSERT_EQ(m_pView->m_arrHits, (std::vector<std::uint32_t>{8, 1, 7}));
-    EXPECT_EQ(m_pView->m_bSearchMode, 1);
+    ASSERT_EQ(m_pView->Engine().Hits(), (std::vector<std::uint32_t>{8, 1, 7}));
+    EXPECT_EQ(m_pView->Mode(), EFormMode::Search);
     EXPECT_EQ(Shown(), "tax return");
     EXPECT_EQ(Position(), "1");
     EXPECT_EQ(ActionCaption(), "EXIT  SEARCH");
@@ -64,7 +64,7 @@ TEST_F(SearchTest, ThreeHitsAreSteppedAndExitLeadsToAddMode) {
     Browse("downArrow");
     EXPECT_EQ(Shown(), "Tax office");
     EXPECT_EQ(Position(), "2");
-    EXPECT_EQ(m_pView->m_nList, CZeltoView::LIST_PERIODIC);
+    EXPECT_EQ(m_pView->Engine().List(), CZeltoView::LIST_PERIODIC);
     Browse("downArrow");
     EXPECT_EQ(Shown(), "pay TAX");
     EXPECT_EQ(Position(), "3");
@@ -85,14 +85,14 @@ TEST_F(SearchTest, ThreeHitsAreSteppedAndExitLeadsToAddMode) {
     EXPECT_EQ(m_sink.m_arrMessages[0].icon, EMsgIcon::Information);
 
     PressAction();
-    EXPECT_EQ(m_pView->m_bSearchMode, 0);
-    EXPECT_EQ(m_pView->m_bAddMode, 1);
-    EXPECT_TRUE(m_pView->m_arrHits.empty());
+    EXPECT_NE(m_pView->Mode(), EFormMode::Search);
+    EXPECT_EQ(m_pView->Mode(), EFormMode::Add);
+    EXPECT_TRUE(m_pView->Engine().Hits().empty());
     EXPECT_EQ(ActionCaption(), "REMEMBER  IT");
     EXPECT_EQ(ModeText(), "  ADD  MODE");
     EXPECT_EQ(Shown(), "");
     // The list of the last hit shown (one-time, 6 events) gives the new event's place.
-    EXPECT_EQ(m_pView->m_nPosition, 7);
+    EXPECT_EQ(m_pView->Engine().Position(), 7);
     EXPECT_TRUE(m_pFrame->Action(CMainFrame::ID_EDIT_FIND)->isEnabled());
 }
 
@@ -117,13 +117,13 @@ TEST_F(SearchTest, KeywordsAndTheirMatches) {
         if (c.hits.empty()) {
             ASSERT_EQ(m_sink.Texts(), std::vector<std::string>{"Sorry, no matches found!"}) << c.keyword;
             EXPECT_EQ(m_sink.m_arrMessages[0].icon, EMsgIcon::Information);
-            EXPECT_EQ(m_pView->m_bSearchMode, 0);
+            EXPECT_NE(m_pView->Mode(), EFormMode::Search);
             EXPECT_EQ(ActionCaption(), "SEARCH...");
             EXPECT_EQ(Shown(), "dentist at ten");
-            EXPECT_TRUE(m_pView->m_arrHits.empty());
+            EXPECT_TRUE(m_pView->Engine().Hits().empty());
         } else {
             EXPECT_TRUE(m_sink.m_arrMessages.empty());
-            EXPECT_EQ(m_pView->m_arrHits, c.hits) << c.keyword;
+            EXPECT_EQ(m_pView->Engine().Hits(), c.hits) << c.keyword;
             PressAction(); // "EXIT  SEARCH"
         }
     }
@@ -131,7 +131,7 @@ TEST_F(SearchTest, KeywordsAndTheirMatches) {
     Click("oneTimeButton");
     m_bCancel = true;
     PressAction();
-    EXPECT_EQ(m_pView->m_bSearchMode, 0);
+    EXPECT_NE(m_pView->Mode(), EFormMode::Search);
     EXPECT_EQ(ActionCaption(), "SEARCH...");
 }
 
@@ -144,9 +144,9 @@ TEST_F(SearchTest, FindPrefersTheOneTimeListAndLeavesBrowseMode) {
     EXPECT_EQ(m_strCaption, "Find");
     EXPECT_EQ(m_strPrompt, "Find by keyword:");
     EXPECT_EQ(Shown(), "Renew passport");
-    EXPECT_EQ(m_pView->m_nList, CZeltoView::LIST_ONETIME);
+    EXPECT_EQ(m_pView->Engine().List(), CZeltoView::LIST_ONETIME);
     EXPECT_EQ(Position(), "2");
-    EXPECT_EQ(m_pView->m_bAddMode, 0);
+    EXPECT_NE(m_pView->Mode(), EFormMode::Add);
     EXPECT_EQ(ActionCaption(), "SEARCH...");
     EXPECT_EQ(ModeText(), "   ONE TIME");
     EXPECT_FALSE(Child("daySpin")->isEnabled());

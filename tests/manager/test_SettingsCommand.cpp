@@ -58,15 +58,15 @@ TEST_F(SettingsCommandTest, VessamoGivesTheViewItsNewCopiesButNotCalendarOpen) {
     });
     pAction->trigger();
     CZeltoView& v = *app.pView;
-    EXPECT_EQ(v.m_bSaveOnAdd, 0);
-    EXPECT_EQ(v.m_bSaveOnEdit, 1);
-    EXPECT_EQ(v.m_bSaveOnDelete, 1);
-    EXPECT_EQ(v.m_bSaveSound, 0);
-    EXPECT_EQ(v.m_bAutoDelete, 1);
-    EXPECT_EQ(v.m_nAutoDeleteDays, 10);
-    EXPECT_EQ(v.m_bOrdering, 1);
-    EXPECT_EQ(v.m_nDefaultAdvance, 7);
-    EXPECT_EQ(v.m_bOpenCalendar, 0) << "acts at the next start only";
+    EXPECT_FALSE(v.Engine().Rules().bSaveOnAdd);
+    EXPECT_TRUE(v.Engine().Rules().bSaveOnEdit);
+    EXPECT_TRUE(v.Engine().Rules().bSaveOnDelete);
+    EXPECT_EQ(v.SaveSound(), 0);
+    EXPECT_EQ(v.AutoDelete(), 1);
+    EXPECT_EQ(v.AutoDeleteDays(), 10);
+    EXPECT_TRUE(v.Engine().Rules().bOrdering);
+    EXPECT_EQ(v.DefaultAdvance(), 7);
+    EXPECT_EQ(v.OpenCalendar(), 0) << "acts at the next start only";
     EXPECT_EQ(app.pProfile->GetProfileInt("Default", "Calendar", -1), 1);
     EXPECT_EQ(app.pProfile->GetProfileInt("autosave", "add", -1), 0);
 
@@ -77,7 +77,7 @@ TEST_F(SettingsCommandTest, VessamoGivesTheViewItsNewCopiesButNotCalendarOpen) {
         QTest::mouseClick(dlg.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     });
     pAction->trigger();
-    EXPECT_EQ(v.m_bSaveOnAdd, 0);
+    EXPECT_FALSE(v.Engine().Rules().bSaveOnAdd);
     EXPECT_EQ(app.folder.IniText(), strIni);
 }
 
@@ -95,10 +95,10 @@ TEST_F(SettingsCommandTest, PicturesOffAndOnMoveTheMoleculeOnlyOnce) {
     EXPECT_FALSE(Molecule()->isVisible());
     EXPECT_FALSE(app.pView->findChild<QLabel*>("handLeftPicture")->isVisible());
     EXPECT_TRUE(app.pView->findChild<QLabel*>("zumbitPicture")->isVisible());
-    EXPECT_EQ(app.pView->m_bPicturesHidden, 1);
+    EXPECT_EQ(app.pView->PicturesHidden(), 1);
     SetPictures(true);
     EXPECT_EQ(Molecule()->pos(), start + QPoint(5, -5)) << "off and on again does not move it twice";
-    EXPECT_EQ(app.pView->m_bPictures, 1);
+    EXPECT_EQ(app.pView->Pictures(), 1);
 }
 
 TEST_F(SettingsCommandTest, StartUpModuleWritesTheNotifiersSettings) {

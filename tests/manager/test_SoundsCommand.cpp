@@ -38,18 +38,18 @@ protected:
 };
 
 TEST_F(SoundsCommandTest, AddModeKeepsTheTagInTheFormUntilRememberIt) {
-    ASSERT_EQ(app.pView->m_bAddMode, 1);
+    ASSERT_EQ(app.pView->Mode(), EFormMode::Add);
     Associate("Chime.wav");
-    EXPECT_EQ(app.pView->m_strWaveTag, "[Wave=Chime.wav");
+    EXPECT_EQ(app.pView->WaveTag(), "[Wave=Chime.wav");
     EXPECT_EQ(SoundPane(), " SOUND");
     EXPECT_TRUE(app.doc.m_arrOneTime.empty());
-    EXPECT_EQ(app.pView->m_bModified, 0);
+    EXPECT_FALSE(app.pView->Engine().IsModified());
 
     // "None" empties it again; the pane follows.
     QString shown;
     Associate("None", &shown);
     EXPECT_EQ(shown, "Chime.wav") << "the dialog opens on the form's sound";
-    EXPECT_EQ(app.pView->m_strWaveTag, "");
+    EXPECT_EQ(app.pView->WaveTag(), "");
     EXPECT_EQ(SoundPane(), "  NONE");
 
     // Chosen again, it reaches the new event with "REMEMBER  IT".
@@ -58,17 +58,17 @@ TEST_F(SoundsCommandTest, AddModeKeepsTheTagInTheFormUntilRememberIt) {
     QTest::mouseClick(app.pFrame->findChild<QPushButton*>("rememberButton"), Qt::LeftButton);
     ASSERT_EQ(app.doc.m_arrOneTime.size(), 1u);
     EXPECT_EQ(app.doc.m_arrOneTime[0]->m_strWaveTag, "[Wave=Bell.wav");
-    EXPECT_EQ(app.pView->m_strWaveTag, "") << "the next new event starts without a sound";
+    EXPECT_EQ(app.pView->WaveTag(), "") << "the next new event starts without a sound";
 }
 
 TEST_F(SoundsCommandTest, BrowseModeChangesTheStoredEventAtOnce) {
     CEvent& event = app.BrowseOneTime("[Wave=Bell.wav");
-    ASSERT_EQ(app.pView->m_bAddMode, 0);
+    ASSERT_NE(app.pView->Mode(), EFormMode::Add);
     EXPECT_EQ(SoundPane(), " SOUND");
     Associate("Chime.wav");
     EXPECT_EQ(event.m_strWaveTag, "[Wave=Chime.wav");
-    EXPECT_EQ(app.pView->m_bModified, 1);
-    EXPECT_EQ(app.pView->m_bTellNotifier, 0) << "20 May with 4 days' notice is not due on 10 May";
+    EXPECT_TRUE(app.pView->Engine().IsModified());
+    EXPECT_FALSE(app.pView->Engine().MustTellNotifier()) << "20 May with 4 days' notice is not due on 10 May";
 
     Associate("None");
     EXPECT_EQ(event.m_strWaveTag, "");
@@ -79,8 +79,8 @@ TEST_F(SoundsCommandTest, CancelChangesNothing) {
     CEvent& event = app.BrowseOneTime("[Wave=Bell.wav");
     Associate("Chime.wav", nullptr, false);
     EXPECT_EQ(event.m_strWaveTag, "[Wave=Bell.wav");
-    EXPECT_EQ(app.pView->m_strWaveTag, "[Wave=Bell.wav");
-    EXPECT_EQ(app.pView->m_bModified, 0);
+    EXPECT_EQ(app.pView->WaveTag(), "[Wave=Bell.wav");
+    EXPECT_FALSE(app.pView->Engine().IsModified());
 }
 
 TEST_F(SoundsCommandTest, ADeletedSoundOpensWithNothingSelectedAndOkWritesTheBareTag) {
@@ -89,16 +89,18 @@ TEST_F(SoundsCommandTest, ADeletedSoundOpensWithNothingSelectedAndOkWritesTheBar
     Associate("", &shown);
     EXPECT_EQ(shown, "<none>");
     EXPECT_EQ(event.m_strWaveTag, "[Wave=");
-    EXPECT_EQ(app.pView->m_strWaveTag, "[Wave=");
+    EXPECT_EQ(app.pView->WaveTag(), "[Wave=");
 }
 
 TEST_F(SoundsCommandTest, DueEventTellsTheNotifierAndSaveOnEditWritesAtOnce) {
-    app.pView->m_bSaveOnEdit = 1;
-    app.pView->m_bSaveSound = 0;
+    SFormRules rules = app.pView->Engine().Rules();
+    rules.bSaveOnEdit = true;
+    app.pView->TakeSettings(rules, 0, app.pView->DefaultAdvance(), app.pView->AutoDelete(),
+                            app.pView->AutoDeleteDays());
     CEvent& event = app.BrowseOneTime();
     event.m_nDay = 12; // inside its four days' notice on 10 May
     Associate("Bell.wav");
-    EXPECT_EQ(app.pView->m_bModified, 0) << "saved";
+    EXPECT_FALSE(app.pView->Engine().IsModified()) << "saved";
     EXPECT_EQ(app.bus.m_nBroadcasts, 1);
     CZeltoDoc reread;
     FakeMessageSink sink;
@@ -108,7 +110,9 @@ TEST_F(SoundsCommandTest, DueEventTellsTheNotifierAndSaveOnEditWritesAtOnce) {
 }
 
 TEST_F(SoundsCommandTest, SearchModeRefuses) {
-    app.pView->m_bSearchMode = 1;
+    app.doc.m_arrOneTime.push_back(
+        std::make_unique<CEvent>(2024, 5, 20, 4, "club", FREQ_ONCE, true, "", "", 0));
+    ASSERT_TRUE(app.pView->StartSearch({0}));
     app.pForm->m_fnRunDialog = [](QDialog&) {
         ADD_FAILURE() << "no dialog in search mode";
         return int(QDialog::Rejected);
@@ -116,7 +120,6 @@ TEST_F(SoundsCommandTest, SearchModeRefuses) {
     app.pForm->OnAssociateSound();
     EXPECT_EQ(app.sink.Texts(), std::vector<std::string>{"Please exit the Search Mode\nbefore continuing!"});
     EXPECT_EQ(app.sink.m_arrMessages[0].icon, EMsgIcon::Information);
-    app.pView->m_bSearchMode = 0;
 }
 
 TEST_F(SoundsCommandTest, TestTheSound) {
@@ -134,7 +137,7 @@ TEST_F(SoundsCommandTest, TestTheSound) {
     EXPECT_TRUE(app.sink.m_arrMessages.empty());
 
     // A tag from elsewhere that spells the name in another case still finds the file.
-    app.pView->m_strWaveTag = "[Wave=bell.WAV";
+    app.pView->ApplyWaveTag("[Wave=bell.WAV");
     app.pForm->OnTestSound();
     EXPECT_EQ(app.sound.m_arrCalls.back().strPath, app.folder.Sounds() + "Bell.wav");
 }

@@ -221,15 +221,15 @@ TEST_F(TimeSpecCommandTest, AddModeKeepsTheTagInTheForm) {
     StartWith(4, 1);
     m_fnAnswer = [](CTimeSpecDlg& dlg) { return Finish(dlg, "7", true); };
     m_pDialogs->OnInsertTimeAlarm();
-    EXPECT_EQ(m_pView->m_strTimeTag, "[Time=07:00AM;010-]0");
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_EQ(m_pView->TimeTag(), "[Time=07:00AM;010-]0");
+    EXPECT_FALSE(m_pView->Engine().IsModified());
     EXPECT_EQ(m_pFrame->TimePane()->text().trimmed(), "* 7:00 AM");
     EXPECT_EQ(m_pView->GetDocument().m_arrOneTime[0]->m_strTimeTag, "");
     // Reopened on the form's tag.
     m_fnAnswer = [](CTimeSpecDlg&) { return IDCANCEL; };
     m_pDialogs->OnInsertTimeAlarm();
     EXPECT_EQ(m_strOpenedHour, "   7");
-    EXPECT_EQ(m_pView->m_strTimeTag, "[Time=07:00AM;010-]0");
+    EXPECT_EQ(m_pView->TimeTag(), "[Time=07:00AM;010-]0");
 }
 
 TEST_F(TimeSpecCommandTest, StoredEventTakesTheTagAtOnce) {
@@ -256,7 +256,7 @@ TEST_F(TimeSpecCommandTest, RemoveCancelAndEditAcrossLists) {
         return dlg.result();
     };
     m_pDialogs->OnInsertTimeAlarm();
-    EXPECT_EQ(m_pView->m_bModified, 1);
+    EXPECT_TRUE(m_pView->Engine().IsModified());
     EXPECT_EQ(m_pView->GetDocument().m_arrOneTime[0]->m_strTimeTag, "");
     EXPECT_EQ(m_pFrame->TimePane()->text().trimmed(), "ALL  DAY");
 
@@ -268,7 +268,7 @@ TEST_F(TimeSpecCommandTest, RemoveCancelAndEditAcrossLists) {
     EXPECT_EQ(m_pView->GetDocument().m_arrOneTime[0]->m_strTimeTag, "[Time=11:00AM;010#]0");
     EXPECT_EQ(m_pView->GetDocument().m_arrPeriodic[0]->m_strTimeTag, "");
     // An inactive alarm does not tell the notifier.
-    EXPECT_EQ(m_pView->m_bTellNotifier, 0);
+    EXPECT_FALSE(m_pView->Engine().MustTellNotifier());
 
     // "Cancel" leaves the form's tag and the event untouched.
     m_fnAnswer = [](CTimeSpecDlg& dlg) {
@@ -277,7 +277,7 @@ TEST_F(TimeSpecCommandTest, RemoveCancelAndEditAcrossLists) {
         return dlg.result() == QDialog::Rejected ? IDCANCEL : IDOK;
     };
     m_pDialogs->OnInsertTimeAlarm();
-    EXPECT_EQ(m_pView->m_strTimeTag, "[Time=11:00AM;010#]0");
+    EXPECT_EQ(m_pView->TimeTag(), "[Time=11:00AM;010#]0");
     EXPECT_EQ(m_pView->GetDocument().m_arrOneTime[0]->m_strTimeTag, "[Time=11:00AM;010#]0");
 }
 
@@ -289,9 +289,9 @@ TEST_F(TimeSpecCommandTest, RealModalDialog) {
         ASSERT_NE(pDlg, nullptr);
         QTest::mouseClick(pDlg->findChild<QWidget*>("removeButton"), Qt::LeftButton);
     });
-    m_pView->m_strTimeTag = "[Time=10:00AM;010#]0";
+    m_pView->ApplyTimeTag("[Time=10:00AM;010#]0");
     m_pDialogs->OnInsertTimeAlarm();
-    EXPECT_EQ(m_pView->m_strTimeTag, "");
+    EXPECT_EQ(m_pView->TimeTag(), "");
 }
 
 TEST_F(TimeSpecCommandTest, ContextMenuItemRunsTheDialog) {
@@ -302,6 +302,6 @@ TEST_F(TimeSpecCommandTest, ContextMenuItemRunsTheDialog) {
     ASSERT_TRUE(commands.insertTime.onCommand);
     m_fnAnswer = [](CTimeSpecDlg& dlg) { return Finish(dlg, "6", false); };
     commands.insertTime.onCommand();
-    EXPECT_EQ(m_pView->m_strTimeTag, "[Time=06:00AM;010#]0");
+    EXPECT_EQ(m_pView->TimeTag(), "[Time=06:00AM;010#]0");
     EXPECT_EQ(m_pFrame->TimePane()->text().trimmed(), "6:00 AM");
 }

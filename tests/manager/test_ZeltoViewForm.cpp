@@ -119,7 +119,7 @@ TEST_F(ZeltoViewForm, NumberFieldChecksStopTheReadAtTheFailingField) {
         EXPECT_EQ(ModeText(), "   0 - TODAY");
     }
     // The note was read before the day: it keeps the new text, as the day keeps its out-of-range number.
-    EXPECT_EQ(m_pView->m_strNote, "Field check");
+    EXPECT_EQ(m_pView->Note(), "Field check");
 }
 
 TEST_F(ZeltoViewForm, AddingWritesTheFileAndResetsTheForm) {
@@ -128,7 +128,7 @@ TEST_F(ZeltoViewForm, AddingWritesTheFileAndResetsTheForm) {
     QTest::keyClick(Edit("advanceEdit"), Qt::Key_Return); // Enter outside the note presses the button
     EXPECT_TRUE(m_sink.Texts().empty());
     EXPECT_EQ(EventsFile(), EventsBytes({{2024, 5, 20, 3, "Dentist", 0}}, {}));
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_FALSE(m_pView->Engine().IsModified());
     // A fresh form for the next event, dated today, in add mode after the new event's list.
     EXPECT_EQ(ModeText(), "  ADD  MODE");
     EXPECT_EQ(Edit("dayEdit")->text(), "10");
@@ -151,7 +151,7 @@ TEST_F(ZeltoViewForm, WeeklyAddedWhileOneTimeListIsShownGoesToThePeriodicList) {
     EXPECT_TRUE(m_sink.Texts().empty());
     ASSERT_EQ(Notes(m_doc.m_arrPeriodic), std::vector<std::string>{"Choir"});
     EXPECT_EQ(m_doc.m_arrOneTime.size(), 3u);
-    EXPECT_EQ(m_pView->m_nList, CZeltoView::LIST_PERIODIC);
+    EXPECT_EQ(m_pView->Engine().List(), CZeltoView::LIST_PERIODIC);
     EXPECT_EQ(Edit("positionEdit")->text(), "2");
     // Saved before the date update: the file holds the date as entered (a Monday, weekly = 1).
     EXPECT_EQ(EventsFile(),
@@ -177,11 +177,11 @@ TEST_F(ZeltoViewForm, EditingOneTimeIntoWeeklyMovesItToThePeriodicList) {
     EXPECT_TRUE(m_sink.Texts().empty());
     EXPECT_EQ(Notes(m_doc.m_arrOneTime), std::vector<std::string>{"B"});
     ASSERT_EQ(m_doc.m_arrPeriodic.size(), 2u);
-    EXPECT_EQ(m_pView->m_nList, CZeltoView::LIST_PERIODIC);
+    EXPECT_EQ(m_pView->Engine().List(), CZeltoView::LIST_PERIODIC);
     EXPECT_EQ(ModeText(), "   PERIODIC");
     EXPECT_EQ(ActionCaption(), "SEARCH...");
     EXPECT_EQ(Edit("positionEdit")->text(), "1");
-    EXPECT_EQ(m_pView->m_strNote, m_doc.m_arrPeriodic[0]->m_strNote) << "the first periodic event is shown";
+    EXPECT_EQ(m_pView->Note(), m_doc.m_arrPeriodic[0]->m_strNote) << "the first periodic event is shown";
     // Saved right after the edit, before dates moved on and lists were ordered.
     EXPECT_EQ(EventsFile(), EventsBytes({{2024, 6, 2, 4, "B", 0}},
                                         {{2024, 5, 11, 4, "Market", 1}, {2024, 6, 1, 4, "", 1}}));
@@ -194,7 +194,7 @@ TEST_F(ZeltoViewForm, DeletingSecondLastAndOnlyEvent) {
     Click("oneTimeButton");
     Browse("downArrow");
     EXPECT_EQ(Edit("positionEdit")->text(), "2");
-    EXPECT_EQ(m_pView->m_strNote, "B");
+    EXPECT_EQ(m_pView->Note(), "B");
 
     // The second of three: the former third now stands at position 2.
     m_pFrame->Action(CMainFrame::ID_DELETE_ACTIVE)->trigger();
@@ -208,7 +208,7 @@ TEST_F(ZeltoViewForm, DeletingSecondLastAndOnlyEvent) {
     m_pFrame->Action(CMainFrame::ID_DELETE_ACTIVE)->trigger();
     EXPECT_EQ(Notes(m_doc.m_arrOneTime), std::vector<std::string>{"A"});
     EXPECT_EQ(Edit("positionEdit")->text(), "1");
-    EXPECT_EQ(m_pView->m_strNote, "A");
+    EXPECT_EQ(m_pView->Note(), "A");
 
     // The only one: back to add mode with a fresh form.
     m_pFrame->Action(CMainFrame::ID_DELETE_ACTIVE)->trigger();
@@ -233,17 +233,17 @@ TEST_F(ZeltoViewForm, BrowsingBeforeAnyListAndAtTheEnds) {
     m_sink.Clear();
     Click("periodicButton");
     EXPECT_EQ(m_sink.Texts(), std::vector<std::string>{"No 'Periodic Events' present."});
-    EXPECT_EQ(m_pView->m_nList, CZeltoView::LIST_NONE);
+    EXPECT_EQ(m_pView->Engine().List(), CZeltoView::LIST_NONE);
 
     m_sink.Clear();
     Click("oneTimeButton");
     Browse("upArrow"); // already first: stays
-    EXPECT_EQ(m_pView->m_strNote, "A");
+    EXPECT_EQ(m_pView->Note(), "A");
     // The keyboard works on the focused spinner: Down, Down, Down (no further than the last).
     Child("browseSpin")->setFocus();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(Child("browseSpin"), Qt::Key_Down);
-    EXPECT_EQ(m_pView->m_strNote, "C");
+    EXPECT_EQ(m_pView->Note(), "C");
     EXPECT_EQ(Edit("positionEdit")->text(), "3");
     EXPECT_TRUE(m_sink.Texts().empty());
 
@@ -251,7 +251,7 @@ TEST_F(ZeltoViewForm, BrowsingBeforeAnyListAndAtTheEnds) {
     QTest::keyClick(m_pFrame.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(ModeText(), "  ADD  MODE");
     Browse("upArrow");
-    EXPECT_EQ(m_pView->m_strNote, "C");
+    EXPECT_EQ(m_pView->Note(), "C");
     EXPECT_EQ(ModeText(), "   ONE TIME");
     EXPECT_EQ(ActionCaption(), "SEARCH...");
     EXPECT_FALSE(Child("daySpin")->isEnabled());
@@ -331,7 +331,7 @@ TEST_F(ZeltoViewForm, OldOneTimeEventsArePurgedAtStartWhenAsked) {
         m_clock.Set(LocalTime(2024, 5, 10, c.nHour));
         Start();
         EXPECT_EQ(Notes(m_doc.m_arrOneTime), c.arrKept);
-        EXPECT_EQ(m_pView->m_bModified, 0) << "the purge is no unsaved change";
+        EXPECT_FALSE(m_pView->Engine().IsModified()) << "the purge is no unsaved change";
         EXPECT_EQ(
             EventsFile().size(),
             EventsBytes(
@@ -348,7 +348,7 @@ TEST_F(ZeltoViewForm, ListsAreOrderedAtStartUp) {
     Click("oneTimeButton");
     std::vector<std::string> arrSeen;
     for (int i = 0; i < 3; ++i) {
-        arrSeen.push_back(m_pView->m_strNote + " " + Edit("yearEdit")->text().toStdString() + "-" +
+        arrSeen.push_back(m_pView->Note() + " " + Edit("yearEdit")->text().toStdString() + "-" +
                           Edit("monthEdit")->text().toStdString() + "-" +
                           Edit("dayEdit")->text().toStdString());
         Browse("downArrow");
@@ -370,7 +370,7 @@ TEST_F(ZeltoViewForm, AnimationShowsUnsavedChangesInTwoFrames) {
     EXPECT_EQ(turn(), (std::vector<int>{178, 179, 180, 181, 182, 177}));
     Enter(20, 5, 2024, "Unsaved");
     PressAction();
-    ASSERT_EQ(m_pView->m_bModified, 1);
+    ASSERT_TRUE(m_pView->Engine().IsModified());
     EXPECT_EQ(turn(), (std::vector<int>{178, 183, 180, 181, 184, 177}));
     // What the icon control shows is the frame's picture, and the unsaved frames look different.
     const QImage shown = Child<QLabel>("animationIcon")->pixmap().toImage();
@@ -379,7 +379,7 @@ TEST_F(ZeltoViewForm, AnimationShowsUnsavedChangesInTwoFrames) {
     EXPECT_NE(CAnimationFrames::Frame(184).toImage(), CAnimationFrames::Frame(182).toImage());
 
     QTest::keyClick(m_pFrame.get(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_FALSE(m_pView->Engine().IsModified());
     EXPECT_EQ(turn(), (std::vector<int>{178, 179, 180, 181, 182, 177}));
 }
 
@@ -402,7 +402,7 @@ TEST_F(ZeltoViewForm, StatusTextsFollowTheShownEvent) {
     EXPECT_EQ(m_pFrame->SoundPane()->text(), "  NONE");
     m_pView->ApplyWaveTag("[Wave=bell.wav");
     EXPECT_EQ(m_pFrame->SoundPane()->text(), " SOUND");
-    EXPECT_EQ(m_pView->m_bModified, 0) << "tags given to a new event change no stored event";
+    EXPECT_FALSE(m_pView->Engine().IsModified()) << "tags given to a new event change no stored event";
 }
 
 TEST_F(ZeltoViewForm, TodayCountInTheModePane) {

@@ -188,7 +188,7 @@ TEST_F(ManagerSync, SyncNowSavesFirstThenShowsWhatThePassBroughtAndAnOldIniSyncs
     Start();
     Enter(20, 1, 2027, "Dentist");
     PressAction();
-    ASSERT_EQ(m_pView->m_bModified, 1);
+    ASSERT_TRUE(m_pView->Engine().IsModified());
     ASSERT_EQ(m_server.Put("phone-1.ics", m_converter.ToICalendar(CEvent(2027, 2, 3, 2, "From the phone",
                                                                          FREQ_ONCE, true, "", "", 0),
                                                                   "p1@phone")),
@@ -200,7 +200,7 @@ TEST_F(ManagerSync, SyncNowSavesFirstThenShowsWhatThePassBroughtAndAnOldIniSyncs
     EXPECT_FALSE(Command()->IsRunning());
     EXPECT_EQ(m_sink.Texts(),
               std::vector<std::string>{"Your changes are saved before synchronizing.\nSave them now?"});
-    EXPECT_EQ(m_pView->m_bModified, 1);
+    EXPECT_TRUE(m_pView->Engine().IsModified());
     EXPECT_EQ(EventsFile(), "");
 
     // Yes: saved, the pass runs behind a window-modal progress box, the file it changed is read back.
@@ -212,7 +212,7 @@ TEST_F(ManagerSync, SyncNowSavesFirstThenShowsWhatThePassBroughtAndAnOldIniSyncs
     EXPECT_TRUE(pProgress->isVisible());
     EXPECT_EQ(pProgress->windowModality(), Qt::WindowModal);
     ASSERT_TRUE(WaitFor([&] { return !Command()->IsRunning(); }));
-    EXPECT_EQ(m_pView->m_bModified, 0);
+    EXPECT_FALSE(m_pView->Engine().IsModified());
     EXPECT_EQ(SortedNotes(m_doc.m_arrOneTime), (std::vector<std::string>{"Dentist", "From the phone"}));
     EXPECT_FALSE(m_doc.IsChangedOnDisk());
     EXPECT_EQ(ServerNotes(m_server.CalendarUrl()), (std::vector<std::string>{"Dentist", "From the phone"}));
@@ -242,7 +242,7 @@ TEST_F(ManagerSync, SyncNowSavesFirstThenShowsWhatThePassBroughtAndAnOldIniSyncs
     CProfile(Folder() + "Zelto.ini").WriteProfileInt(ZeltoKeys::kSyncAfterSave, 1);
     TypeNote("Dentist, moved");
     PressAction(); // the edit finished, not saved (no autosave after edits)
-    ASSERT_EQ(m_pView->m_bModified, 1);
+    ASSERT_TRUE(m_pView->Engine().IsModified());
     m_sink.Answer(IDYES);
     m_pFrame->close();
     EXPECT_FALSE(m_pFrame->isVisible());
