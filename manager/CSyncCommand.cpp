@@ -58,7 +58,7 @@ bool CSyncCommand::IsRunning() const {
 }
 
 void CSyncCommand::OnSyncSettings() {
-    if (m_pDialog) {
+    if (m_pDialog && m_pDialog->isVisible()) {
         m_pDialog->raise();
         return;
     }
