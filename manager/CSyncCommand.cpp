@@ -58,7 +58,7 @@ bool CSyncCommand::IsRunning() const {
 }
 
 void CSyncCommand::OnSyncSettings() {
-    if (m_pDialog) {
+    if (m_pDialog && m_pDialog->isVisible()) {
         m_pDialog->raise();
         return;
     }
@@ -145,6 +145,7 @@ void CSyncCommand::StartPass(bool bAfterSave) {
     m_pProgress->setAutoClose(false);
     m_pProgress->setAutoReset(false);
     connect(m_pProgress, &QProgressDialog::canceled, m_pProcess, &CSyncProcess::Stop);
+    m_pProgress->setMinimumWidth(m_pProgress->fontMetrics().horizontalAdvance(m_pProgress->labelText()) + 80);
     m_pProgress->show();
     m_frame.Action(CMainFrame::ID_FILE_SYNC)->setEnabled(false);
     m_pProcess->Start({});

@@ -56,7 +56,14 @@ CSyncSettingsDlg::CSyncSettingsDlg(CProfile& profile, const std::string& strExeF
     connect(m_pFind, &QPushButton::clicked, this, &CSyncSettingsDlg::OnFindCalendars);
     m_pCalendars = new QListWidget(this);
     m_pCalendars->setObjectName("calendarList");
+    // Calendars found belong to the address and user they were found with.
+    for (QLineEdit* p : {m_pAddress, m_pUser})
+        connect(p, &QLineEdit::textEdited, m_pCalendars, &QListWidget::clear);
     m_pCalendars->setMinimumHeight(m_pCalendars->fontMetrics().height() * 5);
+    m_pTurnOff = new QPushButton("S&top Synchronizing", this);
+    m_pTurnOff->setObjectName("turnOffButton");
+    m_pTurnOff->setEnabled(!m_pAddress->text().isEmpty());
+    connect(m_pTurnOff, &QPushButton::clicked, this, &CSyncSettingsDlg::OnTurnOff);
     m_pAfterSave = new QCheckBox("Synchronize after each &save", this);
     m_pAfterSave->setObjectName("afterSaveCheck");
     m_pAfterSave->setChecked(profile.GetProfileInt(ZeltoKeys::kSyncAfterSave) != 0);
@@ -81,7 +88,10 @@ CSyncSettingsDlg::CSyncSettingsDlg(CProfile& profile, const std::string& strExeF
     pLayout->addLayout(pForm);
     pLayout->addLayout(pFindRow);
     pLayout->addWidget(m_pCalendars);
-    pLayout->addWidget(m_pAfterSave);
+    auto* pOptionsRow = new QHBoxLayout;
+    pOptionsRow->addWidget(m_pAfterSave, 1);
+    pOptionsRow->addWidget(m_pTurnOff);
+    pLayout->addLayout(pOptionsRow);
     pLayout->addWidget(m_pMessage);
     pLayout->addWidget(m_pButtons);
 
@@ -92,6 +102,8 @@ CSyncSettingsDlg::CSyncSettingsDlg(CProfile& profile, const std::string& strExeF
             OnCalendarsFound(run);
         else if (work == EWork::Setup)
             OnSetUp(run);
+        else if (work == EWork::Off)
+            OnTurnedOff(run);
     });
 }
 
@@ -156,6 +168,28 @@ void CSyncSettingsDlg::OnCalendarsFound(const SSyncRun& run) {
     const int n = m_pCalendars->count();
     m_pMessage->setText(n == 1 ? QString("Found 1 calendar. OK synchronizes with it.")
                                : QString("Found %1 calendars. Choose one; OK synchronizes with it.").arg(n));
+}
+
+void CSyncSettingsDlg::OnTurnOff() {
+    if (IsBusy())
+        return;
+    m_work = EWork::Off;
+    SetBusy(true, "Stopping...");
+    m_pProcess->Start({"off"});
+}
+
+void CSyncSettingsDlg::OnTurnedOff(const SSyncRun& run) {
+    if (run.nExit != 0) {
+        m_pMessage->setText(run.ErrorSentence());
+        return;
+    }
+    for (QLineEdit* p : {m_pAddress, m_pUser, m_pPassword, m_pPasswordCommand})
+        p->clear();
+    m_pPassword->setPlaceholderText("");
+    m_pCalendars->clear();
+    m_pTurnOff->setEnabled(false);
+    m_pMessage->setText(run.strErr.isEmpty() ? QString("Synchronization is off.")
+                                             : "Synchronization is off. " + run.ErrorSentence());
 }
 
 void CSyncSettingsDlg::accept() {

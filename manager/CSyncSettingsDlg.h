@@ -3,6 +3,7 @@
 // the manager synchronizes after each save. OK checks the account and writes it as "zeltoctl sync
 // setup" does (zelto-sync itself does it: the password goes into the keyring, never into a file);
 // an account left as it was is not checked again. Errors stay in the dialog, which stays open.
+// "Stop Synchronizing" forgets the account (settings and keyring entry) as "zeltoctl sync off" does.
 #pragma once
 
 #include <QDialog>
@@ -27,6 +28,7 @@ public:
     ~CSyncSettingsDlg() override;
 
     void OnFindCalendars();
+    void OnTurnOff(); // forgets the account, as "zeltoctl sync off"
     void accept() override;
     void reject() override;
     bool IsBusy() const; // a look at the account or its setup is running
@@ -39,16 +41,18 @@ private:
     void SetBusy(bool bBusy, const QString& strMessage = {});
     void OnCalendarsFound(const SSyncRun& run);
     void OnSetUp(const SSyncRun& run);
+    void OnTurnedOff(const SSyncRun& run);
     void Finish(); // writes what is the dialog's own and closes it
 
     CProfile& m_profile;
     CSyncProcess* m_pProcess;
-    enum class EWork { None, Find, Setup } m_work = EWork::None;
+    enum class EWork { None, Find, Setup, Off } m_work = EWork::None;
     QLineEdit* m_pAddress;
     QLineEdit* m_pUser;
     QLineEdit* m_pPassword;
     QLineEdit* m_pPasswordCommand;
     QPushButton* m_pFind;
+    QPushButton* m_pTurnOff;
     QListWidget* m_pCalendars;
     QCheckBox* m_pAfterSave;
     QLabel* m_pMessage;

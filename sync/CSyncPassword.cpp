@@ -79,3 +79,9 @@ bool CSyncPassword::ToKeyring(const QString& strKey, const QString& strPassword,
     job.setTextData(strPassword);
     return RunJob(job, strError);
 }
+
+bool CSyncPassword::DeleteFromKeyring(const QString& strKey, QString& strError) {
+    QKeychain::DeletePasswordJob job(kService);
+    job.setKey(strKey);
+    return RunJob(job, strError);
+}

@@ -16,5 +16,6 @@ public:
     // The keyring entry of this account (key: user and collection URL).
     static bool FromKeyring(const QString& strKey, QString& strPassword, QString& strError);
     static bool ToKeyring(const QString& strKey, const QString& strPassword, QString& strError);
+    static bool DeleteFromKeyring(const QString& strKey, QString& strError);
     static QString KeyFor(const QString& strUser, const QString& strUrl) { return strUser + " " + strUrl; }
 };

@@ -233,6 +233,30 @@ int Sync(std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+// Forgets the account: the settings the setup wrote and the password it put in the keyring. The memory
+// of the passes stays, so setting the same calendar up again goes on from where it was.
+int Off(std::ostream& out, std::ostream& err) {
+    const SPaths paths;
+    CProfile profile(paths.strIni);
+    const QString strCollection =
+        QString::fromStdString(profile.GetProfileString(ZeltoKeys::kSyncCollection));
+    const QString strUser = QString::fromStdString(profile.GetProfileString(ZeltoKeys::kSyncUser));
+    if (!strCollection.isEmpty() && profile.GetProfileString(ZeltoKeys::kSyncPasswordCommand).empty()) {
+        QString strError;
+        if (!CSyncPassword::DeleteFromKeyring(CSyncPassword::KeyFor(strUser, strCollection), strError))
+            err << "zeltoctl sync off: the password could not be removed from the keyring: " << S(strError)
+                << '\n';
+    }
+    for (const SStringKey& key :
+         {ZeltoKeys::kSyncCollection, ZeltoKeys::kSyncUser, ZeltoKeys::kSyncPasswordCommand})
+        if (!profile.WriteProfileString(key, "")) {
+            err << "zeltoctl sync off: cannot write " << paths.strIni << '\n';
+            return kExitFailed;
+        }
+    out << "Synchronization is off.\n";
+    return kExitOk;
+}
+
 int Status(std::ostream& out, std::ostream& err) {
     const SPaths paths;
     const CProfile profile(paths.strIni);
@@ -278,7 +302,9 @@ int RunSyncTool(const QStringList& arrArgs, std::ostream& out, std::ostream& err
         return Calendars(arrArgs.mid(1), out, err);
     if (arrArgs.front() == "status" && arrArgs.size() == 1)
         return Status(out, err);
+    if (arrArgs.front() == "off" && arrArgs.size() == 1)
+        return Off(out, err);
     err << "usage: zeltoctl sync [setup URL --user NAME [--password-command CMD] [--calendar NAME] | "
-           "calendars URL --user NAME [--password-command CMD] | status]\n";
+           "calendars URL --user NAME [--password-command CMD] | status | off]\n";
     return kExitUsage;
 }

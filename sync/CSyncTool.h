@@ -5,6 +5,7 @@
 //   (none)   one pass; exit 0 when everything went, 3 when it went but some events could not cross,
 //            1 when it stopped (the next pass goes on), 2 for a usage or set-up error
 //   status
+//   off      forgets the account (settings and keyring entry); the passes' memory stays
 #pragma once
 
 #include <QStringList>

@@ -125,7 +125,8 @@ TEST_F(ManagerSync, WithoutSetUpTheCommandsOfferTheSettingsAndSavesRunNothing) {
 
 // The typed password goes into a real Secret Service (GNOME Keyring on a private bus), never into a file;
 // the pass after a save finds it there.
-TEST_F(ManagerSync, TheDialogFindsTheCalendarsStoresTheChoiceAndThePassAfterASaveUsesTheKeyring) {
+TEST_F(ManagerSync,
+       TheDialogFindsTheCalendarsStoresTheChoiceThePassAfterASaveUsesTheKeyringAndStopForgetsIt) {
     CSecretService keyring;
     if (const std::string why = keyring.Start(); !why.empty())
         GTEST_SKIP() << why;
@@ -179,6 +180,25 @@ TEST_F(ManagerSync, TheDialogFindsTheCalendarsStoresTheChoiceAndThePassAfterASav
     PressOk(pDlg);
     EXPECT_FALSE(pDlg->isVisible());
     EXPECT_EQ(CProfile(Folder() + "Zelto.ini").GetProfileInt(ZeltoKeys::kSyncAfterSave), 0);
+
+    // Stop Synchronizing: the account is forgotten, its password gone from the keyring.
+    pDlg = OpenSettings();
+    ASSERT_NE(pDlg, nullptr);
+    QTest::mouseClick(pDlg->findChild<QPushButton*>("turnOffButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !pDlg->IsBusy(); }));
+    EXPECT_EQ(pDlg->Message(), "Synchronization is off.");
+    EXPECT_EQ(Stored(ZeltoKeys::kSyncCollection), "");
+    PressOk(pDlg);
+    EXPECT_FALSE(pDlg->isVisible());
+    m_sink.Answer(IDNO);
+    m_pFrame->Action(CMainFrame::ID_FILE_SYNC)->trigger();
+    EXPECT_EQ(m_sink.Texts().back(), "Synchronization with a calendar server is not set up.\nSet it up now?");
+    CProfile(Folder() + "Zelto.ini").WriteProfileString(ZeltoKeys::kSyncCollection, strWork.toStdString());
+    CProfile(Folder() + "Zelto.ini").WriteProfileString(ZeltoKeys::kSyncUser, "alice");
+    m_sink.Clear();
+    SyncNow();
+    ASSERT_EQ(m_sink.Texts().size(), 1u);
+    EXPECT_NE(m_sink.Texts().front().find("The keyring"), std::string::npos) << m_sink.Texts().front();
 }
 
 TEST_F(ManagerSync, SyncNowSavesFirstThenShowsWhatThePassBroughtAndAnOldIniSyncsNoSave) {
@@ -310,6 +330,18 @@ TEST_F(ManagerSync, RefusedPasswordUnreachableServerAndRefusedCertificateAreSaid
         << m_sink.Texts().front();
     EXPECT_EQ(EventsFile(), bytes);
     EXPECT_EQ(Notes(m_doc.m_arrOneTime), std::vector<std::string>{"Dentist"});
+}
+
+TEST_F(ManagerSync, AMissingSynchronizerIsSaidNotHidden) {
+    m_strExeFolder = Folder(); // no zelto-sync beside this "zelto"
+    WriteSyncIni(m_server.CalendarUrl());
+    WriteEvents("");
+    Start();
+    SyncNow();
+    EXPECT_EQ(m_sink.Texts(), std::vector<std::string>{
+                                  "Synchronization stopped:\nThe synchronizer is not installed: " + Folder() +
+                                  "zelto-sync is missing\n\nWhat was done before "
+                                  "the stop stays done; the next synchronization goes on."});
 }
 
 } // namespace

@@ -55,6 +55,13 @@ TEST_F(ZeltoctlSync, SetUpThenSyncThenStatusAndTheFileStillLoadsAndResaves) {
         << r.strOut;
     EXPECT_NE(Ini().find("PasswordCommand=" + strCommand.toStdString()), std::string::npos) << Ini();
 
+    // The account's calendars, as the manager's dialog lists them.
+    r = Zeltoctl({"sync", "calendars", m_server.ServerUrl().toString(), "--user", "alice",
+                  "--password-command", strCommand});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("\t" + m_server.CalendarUrl().toStdString() + "\n"), std::string::npos)
+        << r.strOut;
+
     r = Zeltoctl({"sync"});
     ASSERT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_NE(r.strOut.find(
@@ -79,6 +86,7 @@ TEST_F(ZeltoctlSync, SetUpThenSyncThenStatusAndTheFileStillLoadsAndResaves) {
                   std::string::npos)
             << strName.toStdString();
     EXPECT_NE(r.strOut.find("Events linked to the calendar: 3"), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("After each save in the event manager: off\n"), std::string::npos) << r.strOut;
     EXPECT_NE(r.strOut.find("sent 2 new, 0 changed, 0 deleted; received 1 new"), std::string::npos)
         << r.strOut;
 }
