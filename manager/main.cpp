@@ -6,16 +6,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 int main(int argc, char* argv[]) {
-#ifdef __GLIBC__
-    // The start's threads (fonts, events) allocate from the one heap: a heap of their own each kept what
-    // they freed apart from the window's, about 0.4 MB more at the peak with a large list.
-    ::mallopt(M_ARENA_MAX, 1);
-#endif
+    // The start's threads (fonts, events) keep a heap each: one shared heap saved about 0.4 MB at the peak
+    // with a large list, but its lock made the window's thread wait for the font thread's allocations.
     CFontWarmUp::Start(); // beside the application object and the events
     CAppInit::PreferX11();
     QApplication app(argc, argv);
