@@ -14,10 +14,11 @@ template <class F> void WalkEvents(const EventList& arr, F&& fnVisit) {
     const std::size_t nCount = arr.size();
     for (std::size_t i = 0; i < nCount; ++i) {
         if (i + kPrefetchAhead < nCount) {
-            // The record spans more than one cache line.
+            // The record spans more than one cache line, and its block need not start at one.
             const char* pEvent = reinterpret_cast<const char*>(arr[i + kPrefetchAhead].get());
             for (std::size_t nLine = 0; nLine < sizeof(CEvent); nLine += 64)
                 __builtin_prefetch(pEvent + nLine);
+            __builtin_prefetch(pEvent + sizeof(CEvent) - 1);
         }
         if (i + kPrefetchAhead / 2 < nCount) {
             // Texts longer than a string keeps inside itself lie in blocks of their own.
