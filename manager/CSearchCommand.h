@@ -7,7 +7,7 @@
 
 #include <functional>
 
-                            class CSearchDlg;
+class CSearchDlg;
 class CZeltoView;
 
 class CSearchCommand : public QObject {

@@ -50,9 +50,8 @@ TEST_F(ICalCommandTest, ImportAndExportFollowSaveInTheFileMenu) {
     QStringList arrTexts;
     for (QAction* p : pFile->actions())
         arrTexts << (p->isSeparator() ? "-" : p->text());
-    EXPECT_EQ(arrTexts,
-              (QStringList{"&New", "&Save", "&Reload", "-", "&Import...", "&Export...", "-", "S&ynchronize now", "-",
-                           "E&xit"}));
+    EXPECT_EQ(arrTexts, (QStringList{"&New", "&Save", "&Reload", "-", "&Import...", "&Export...", "-",
+                                     "S&ynchronize now", "-", "E&xit"}));
     EXPECT_EQ(m_pFrame->Action(CMainFrame::ID_FILE_IMPORT)->property("controlId").toInt(), 32800);
     // The command runs its file dialog; Cancel does nothing.
     int nAsked = 0;
