@@ -90,12 +90,16 @@ void CFormEngine::ChooseList(EList nList) {
     m_form.Show(EFormShow::ListFirst);
 }
 
-void CFormEngine::Previous() {
+bool CFormEngine::CanStep() {
     if (m_nList == LIST_NONE) {
         m_sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.", EMsgIcon::Information);
-        return;
+        return false;
     }
-    if (m_mode == EFormMode::Edit)
+    return m_mode != EFormMode::Edit;
+}
+
+void CFormEngine::Previous() {
+    if (!CanStep())
         return;
     if (m_mode == EFormMode::Search) {
         if (m_nPosition > 1)
@@ -121,11 +125,7 @@ void CFormEngine::Previous() {
 }
 
 void CFormEngine::Next() {
-    if (m_nList == LIST_NONE) {
-        m_sink.MessageBox("Please choose between 'Periodic' and 'One Time' Events.", EMsgIcon::Information);
-        return;
-    }
-    if (m_mode == EFormMode::Edit)
+    if (!CanStep())
         return;
     if (m_mode == EFormMode::Search) {
         if (m_nPosition + 1 <= static_cast<int>(m_arrHits.size()))

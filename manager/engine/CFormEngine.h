@@ -106,6 +106,8 @@ public:
 
 private:
     void EndSearch(); // search mode off, hits forgotten; the form is the caller's
+    // A step needs a chosen list (else a message) and does nothing while an event is edited.
+    bool CanStep();
     void ShowHit(int nHit);
     void SettleList(EList nList); // periodic dates brought up to date; the list ordered when asked
     EventList& ListOf(EList nList);
