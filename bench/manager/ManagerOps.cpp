@@ -10,6 +10,7 @@
 #include "CSearchDlg.h"
 #include "CStartup.h"
 #include "CZeltoView.h"
+#include "DateMath.h"
 #include "DryRunServices.h"
 #include "IClock.h"
 #include "IMessageSink.h"
@@ -43,21 +44,11 @@ public:
     bool Broadcast() override { return false; }
 };
 
-std::time_t Noon(int nYear, int nMonth, int nDay) {
-    struct tm t {};
-    t.tm_year = nYear - 1900;
-    t.tm_mon = nMonth - 1;
-    t.tm_mday = nDay;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
 // One manager on a program folder of its own with kEvents events: a third periodic, dates over two
 // years, one event in a hundred carries the keyword the search looks for.
 class CManager {
 public:
-    CManager() : m_clock(Noon(2024, 5, 10)) {
+    CManager() : m_clock(NoonOf(2024, 5, 10)) {
         std::string strTemplate = (std::filesystem::temp_directory_path() / "zelto-bench.XXXXXX").string();
         m_strFolder = std::string(::mkdtemp(strTemplate.data())) + "/";
         std::filesystem::create_directory(m_strFolder + "Sounds");

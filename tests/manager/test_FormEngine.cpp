@@ -1,6 +1,7 @@
 // The form's rules without widgets: its one mode, the list and position, and the operations on the
 // stored events (add, finish an edit, delete, step, search), with a form that records what it is asked.
 #include "CFormEngine.h"
+#include "DateMath.h"
 #include "FakeMessageSink.h"
 #include "IClock.h"
 
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::time_t Noon(int nYear, int nMonth, int nDay) {
-    struct tm t {};
-    t.tm_year = nYear - 1900;
-    t.tm_mon = nMonth - 1;
-    t.tm_mday = nDay;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
 
 // Records each request as text: "event 1:2" (show, list:position), "first 0:1", "new 1:4", "focus",
 // "save [notes of the one-time list]", "lists".
@@ -56,7 +47,7 @@ constexpr auto NONE = CFormEngine::LIST_NONE;
 // Today is 10 May 2024. One-time "o1" 1 June, "o2" 12 May (due: 4 days' notice), "o3" 3 June; periodic
 // "p1" weekly from 20 May, "p2" monthly on 11 May (due).
 struct SRig {
-    SRig() : m_clock(Noon(2024, 5, 10)) {
+    SRig() : m_clock(NoonOf(2024, 5, 10)) {
         m_form.m_pEngine = &m_engine;
         m_form.m_pDoc = &m_doc;
         AddTo(m_doc.m_arrOneTime, 2024, 6, 1, "o1", FREQ_ONCE);
