@@ -38,32 +38,19 @@ void CMessageQueue::ShowThrough(IMessageSink& sink) {
         sink.MessageBox(m.strText, m.icon, m.buttons);
 }
 
-CStartLoad::CStartLoad(std::string strProgramFolder, CEventDocument& doc, const SListRules& rules,
-                       const IClock& clock)
-    : m_strProgramFolder(std::move(strProgramFolder)), m_doc(doc), m_rules(rules), m_clock(clock),
-      m_thread([this] { Run(); }) {}
-
-CStartLoad::~CStartLoad() {
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void CStartLoad::Run() {
-    m_bLoaded = StartupLoad(m_strProgramFolder, m_doc, m_loadMessages, EMsgIcon::Information);
+CStartLoad::CStartLoad(const std::string& strProgramFolder, CEventDocument& doc, const SListRules& rules,
+                       const IClock& clock) {
+    m_bLoaded = StartupLoad(strProgramFolder, doc, m_loadMessages, EMsgIcon::Information);
     if (m_bLoaded)
-        m_nTodayCount = PrepareLists(m_doc, m_rules, m_clock, m_listMessages);
+        m_nTodayCount = PrepareLists(doc, rules, clock, m_listMessages);
 }
 
 bool CStartLoad::LoadResult(IMessageSink& sink) {
-    if (m_thread.joinable())
-        m_thread.join();
     m_loadMessages.ShowThrough(sink);
     return m_bLoaded;
 }
 
 int CStartLoad::ListsResult(IMessageSink& sink) {
-    if (m_thread.joinable())
-        m_thread.join();
     m_listMessages.ShowThrough(sink);
     return m_nTodayCount;
 }

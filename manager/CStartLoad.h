@@ -1,6 +1,8 @@
-// The manager's start work that needs no window, on a thread of its own while the main thread builds the
-// window: the events file checked and loaded (the shared start-up sequence), then the lists made ready
-// for the form (PrepareLists) and today's count.
+// The manager's start work that needs no window, done before the window is built: the events file
+// checked and loaded (the shared start-up sequence), then the lists made ready for the form
+// (PrepareLists) and today's count. It runs on the main thread, whose heap is in huge pages (CStartHeap):
+// on a thread of its own it filled a heap of 4 KiB pages, and its page faults slowed the window's thread
+// by about as much as the overlap saved.
 //
 // The work shows nothing itself. Its messages are all notices with an OK button (no answer changes the
 // work); they are kept in order and shown through the caller's sink when the results are collected: the
@@ -12,7 +14,6 @@
 #include "IMessageSink.h"
 
 #include <string>
-#include <thread>
 #include <vector>
 
 class CProfile;
@@ -53,31 +54,22 @@ private:
 
 class CStartLoad {
 public:
-    // Starts the work at once. Until LoadResult returns, doc belongs to the work: the caller must not
-    // touch it. The clock must be safe to read from another thread.
-    CStartLoad(std::string strProgramFolder, CEventDocument& doc, const SListRules& rules,
+    // Does the work at once, keeping its messages.
+    CStartLoad(const std::string& strProgramFolder, CEventDocument& doc, const SListRules& rules,
                const IClock& clock);
-    ~CStartLoad(); // waits for the work when no result was asked for
     CStartLoad(const CStartLoad&) = delete;
     CStartLoad& operator=(const CStartLoad&) = delete;
 
-    // Waits for the work, then shows the load's messages through sink. False when the events file could
-    // not be opened or loaded: both lists are then empty and no list work was done.
+    // Shows the load's messages through sink. False when the events file could not be opened or loaded:
+    // both lists are then empty and no list work was done.
     bool LoadResult(IMessageSink& sink);
     // Shows the list work's messages through sink (those of the load belong to LoadResult, asked first)
     // and gives today's count (0 after a failed load).
     int ListsResult(IMessageSink& sink);
 
 private:
-    void Run();
-
-    std::string m_strProgramFolder;
-    CEventDocument& m_doc;
-    SListRules m_rules;
-    const IClock& m_clock;
     CMessageQueue m_loadMessages;
     CMessageQueue m_listMessages;
     bool m_bLoaded = false;
     int m_nTodayCount = 0;
-    std::thread m_thread; // last: starts once every member above is made
 };

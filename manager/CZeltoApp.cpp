@@ -37,18 +37,16 @@ bool CZeltoApp::InitInstance() {
     m_pShell = std::make_unique<CShell>();
     m_pBus = std::make_unique<CUpdateEventsBus>();
 
-    // The events are loaded and made ready beside the building of the window, which leaves the document
-    // alone until the load's result is asked for.
+    // The events are loaded and made ready before the window is built; their messages wait for it.
     CStartLoad load(m_strProgramFolder, m_doc, SListRules::Read(*m_pProfile), *m_pClock);
 
-    const CZeltoServices services{m_strProgramFolder, strExeFolder, *m_pProfile, *m_pClock,
-                                  *m_pSink,           *m_pSound,    *m_pShell,   *m_pBus};
-    auto pFrame = std::make_unique<CMainFrame>(m_doc, services); // waits for the font warm-up itself
-    // The load's messages come as before the window existed: without a parent, and a failed load ends the
-    // program before any window is shown.
+    // The load's messages come before the window exists: without a parent, and a failed load ends the
+    // program before any window is made.
     if (!load.LoadResult(*m_pSink))
         return false;
-    m_pMainWnd = std::move(pFrame);
+    const CZeltoServices services{m_strProgramFolder, strExeFolder, *m_pProfile, *m_pClock,
+                                  *m_pSink,           *m_pSound,    *m_pShell,   *m_pBus};
+    m_pMainWnd = std::make_unique<CMainFrame>(m_doc, services); // waits for the font warm-up itself
     m_pSink->SetParent(m_pMainWnd.get());
     const int nTodayCount = load.ListsResult(*m_pSink);
     m_pMainWnd->InitialUpdateFrame(nTodayCount);

@@ -1,15 +1,15 @@
 #include "CAppInit.h"
 #include "CAppStyle.h"
 #include "CFontWarmUp.h"
+#include "CStartHeap.h"
 #include "CZeltoApp.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
-    // The start's threads (fonts, events) keep a heap each: one shared heap saved about 0.4 MB at the peak
-    // with a large list, but its lock made the window's thread wait for the font thread's allocations.
-    CFontWarmUp::Start(); // beside the application object and the events
+    CStartHeap::Prepare(); // the window and the events in a few huge pages
+    CFontWarmUp::Start();  // beside the application object and the events
     CAppInit::PreferX11();
     QApplication app(argc, argv);
     CAppStyle::Install();

@@ -2,12 +2,14 @@
 #include "CAppStyle.h"
 #include "CFontWarmUp.h"
 #include "CPirkoApp.h"
+#include "CStartHeap.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
-    CFontWarmUp::Start(); // beside the application object and the events
+    CStartHeap::Prepare(); // the window and the events in a few huge pages
+    CFontWarmUp::Start();  // beside the application object and the events
     CAppInit::PreferX11();
     QApplication app(argc, argv);
     CAppStyle::Install();

@@ -1,5 +1,5 @@
-// The manager's start work beside the window: the events file loaded and the lists made ready on a
-// thread of its own, its messages held back and shown where the program showed them before.
+// The manager's start work before the window: the events file loaded and the lists made ready, its
+// messages held back and shown where the program showed them before.
 #include "CStartLoad.h"
 #include "DateEngine.h"
 #include "ViewTestKit.h"
@@ -38,7 +38,7 @@ protected:
     std::vector<std::string> Texts(const FakeMessageSink& sink) const { return sink.Texts(); }
 };
 
-// The lists the start thread makes ready are the lists the form's own initial update makes, whatever the
+// The lists the start work makes ready are the lists the form's own initial update makes, whatever the
 // settings say; today's count and the update's message are the same too.
 TEST_F(StartLoadTest, ListsAndCountMatchTheFormsOwnInitialUpdate) {
     const struct {
