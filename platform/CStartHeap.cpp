@@ -12,33 +12,48 @@ namespace {
 // pages below the boundary again.
 void* s_pBelowBoundary = nullptr;
 
-} // namespace
-
-bool CStartHeap::Prepare() {
-    if (s_pBelowBoundary != nullptr)
-        return true;
-    // Spare room at the top of the heap: each growth adds it and each trim keeps it. Blocks up to the
-    // growth come from the heap, so that the one below the boundary does.
-    if (mallopt(M_TOP_PAD, static_cast<int>(kGrowth)) != 1 ||
-        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kGrowth)) != 1)
-        return false;
+// The block below the boundary, its chunk ending a little short of it; false when the heap cannot give it
+// from its free top.
+bool TakeBelowBoundary(std::uintptr_t& nBoundary, std::uintptr_t& nNewBreak) {
     // The free top of the main heap runs from its start to the program break. Pages below the first
-    // boundary above its start may be touched already, so a block takes them: the blocks after it start
-    // on the boundary.
+    // boundary above its start may be touched already, so the block takes them. The allocator writes the
+    // header of the free top that follows the block at once, before the advice, and a page touched then
+    // would keep its whole huge page range in 4 KiB pages: hence the few words short.
+    constexpr std::size_t kWord = sizeof(std::size_t);
     const auto nBreak = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const std::size_t nTop = mallinfo2().keepcost;
     if (nBreak == static_cast<std::uintptr_t>(-1) || nTop == 0 || nTop > nBreak)
         return false;
     const std::uintptr_t nTopStart = nBreak - nTop;
-    const std::uintptr_t nBoundary = (nTopStart + 4 * sizeof(std::size_t) + kHugePage - 1) & ~(kHugePage - 1);
-    // A chunk's header is two words; the block's size is what lies between them and the boundary.
-    s_pBelowBoundary = std::malloc(nBoundary - nTopStart - 2 * sizeof(std::size_t));
-    const auto nNewBreak = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    if (s_pBelowBoundary == nullptr ||
-        reinterpret_cast<std::uintptr_t>(s_pBelowBoundary) != nTopStart + 2 * sizeof(std::size_t) ||
-        nNewBreak < nBoundary + kHugePage)
+    nBoundary = (nTopStart + 8 * kWord + CStartHeap::kHugePage - 1) & ~(CStartHeap::kHugePage - 1);
+    const std::size_t nChunk = nBoundary - 4 * kWord - nTopStart; // a chunk counts its two-word header
+    void* const pBlock = std::malloc(nChunk - 2 * kWord);
+    nNewBreak = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // A freed block of the right size would have served it from elsewhere: then nothing is gained.
+    if (reinterpret_cast<std::uintptr_t>(pBlock) != nTopStart + 2 * kWord ||
+        nNewBreak < nBoundary + CStartHeap::kHugePage) {
+        std::free(pBlock);
         return false;
-    // Back to the allocator's own threshold for large blocks (128 KiB).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    return madvise(reinterpret_cast<void*>(nBoundary), nNewBreak - nBoundary, MADV_HUGEPAGE) == 0;
+    }
+    s_pBelowBoundary = pBlock;
+    return true;
+}
+
+} // namespace
+
+bool CStartHeap::Prepare() {
+    if (s_pBelowBoundary != nullptr)
+        return true;
+    // Spare room at the top of the heap: each growth adds it and each trim keeps it. The block below the
+    // boundary must come from the heap, whatever its size.
+    if (mallopt(M_TOP_PAD, static_cast<int>(kGrowth)) != 1 ||
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kGrowth)) != 1)
+        return false;
+    std::uintptr_t nBoundary = 0, nNewBreak = 0;
+    const bool bTaken = TakeBelowBoundary(nBoundary, nNewBreak);
+    // Large blocks (a date cache, an image) come from the huge pages too, up to a limit: the allocator's
+    // own threshold would rise to their size after the first was freed, but setting the spare room stops
+    // it at 128 KiB, where each would be mapped anew in 4 KiB pages.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock));
+    return bTaken && madvise(reinterpret_cast<void*>(nBoundary), nNewBreak - nBoundary, MADV_HUGEPAGE) == 0;
 }

@@ -13,6 +13,7 @@ public:
     static constexpr std::size_t kGrowth = std::size_t{16}
                                            << 20; // bytes of address space, resident once touched
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static constexpr std::size_t kLargeBlock = std::size_t{4} << 20; // larger blocks are mapped on their own
 
     // Call first thing in main, before other threads allocate. False when the heap is not one contiguous
     // break-grown area or the kernel refused the advice; the program runs the same either way, only its
