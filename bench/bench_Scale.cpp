@@ -211,6 +211,46 @@ void BM_Start_Pirko(benchmark::State& state) {
     StartProgram(state, "pirko");
 }
 BENCHMARK(BM_Start_Pirko)->Arg(10000)->Arg(100000)->Apply(ProcessRuns);
+
+// The start ratio against the yardstick started beside it. Each iteration starts the empty window and
+// the program one after the other, taking turns at going first: a machine whose speed drifts from one
+// benchmark to the next then weighs on both alike. Time: the program's start; "ratio": the sum of the
+// program's starts over the sum of the yardstick's.
+void StartRatio(benchmark::State& state, const char* pszProgram) {
+    const Bench::CFolder folder, emptyFolder;
+    const std::size_t nBytes = Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+    double fProgram = 0, fEmpty = 0;
+    bool bProgramFirst = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        Bench::SRun program, empty;
+        const auto runProgram = [&] {
+            program = Bench::RunProcess({std::string(ZELTO_BIN_DIR) + "/" + pszProgram},
+                                        StartEnvironment(folder.Path()));
+        };
+        const auto runEmpty = [&] {
+            empty = Bench::RunProcess({std::string(ZELTO_BENCH_DIR) + "/bench_empty_window"},
+                                      StartEnvironment(emptyFolder.Path()));
+        };
+        if (bProgramFirst) {
+            runProgram();
+            runEmpty();
+        } else {
+            runEmpty();
+            runProgram();
+        }
+        bProgramFirst = !bProgramFirst;
+        ReportRun(state, program);
+        fProgram += program.fSeconds;
+        fEmpty += empty.fSeconds;
+    }
+    state.counters["ratio"] = fEmpty > 0 ? fProgram / fEmpty : 0;
+    SizeCounters(state, nBytes);
+}
+BENCHMARK_CAPTURE(StartRatio, zelto, "zelto")->Arg(10000)->Apply(ProcessRuns)->Iterations(10);
+BENCHMARK_CAPTURE(StartRatio, pirko, "pirko")->Arg(10000)->Apply(ProcessRuns)->Iterations(10);
 #endif
 
 } // namespace
