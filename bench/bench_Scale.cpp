@@ -180,35 +180,41 @@ std::vector<std::pair<std::string, std::string>> StartEnvironment(const std::str
     return {{"ZELTO_HOME", strFolder}, {"QT_QPA_PLATFORM", "offscreen"}, {"ZELTO_QUIT_AFTER_START", "1"}};
 }
 
+Bench::SRun StartEmptyWindow(const std::string& strFolder) {
+    return Bench::RunProcess({std::string(ZELTO_BENCH_DIR) + "/bench_empty_window"},
+                             StartEnvironment(strFolder));
+}
+
+// Each start finds the events file as written: the manager may save dates it moved.
+Bench::SRun StartProgram(benchmark::State& state, const char* pszProgram, const std::string& strFolder) {
+    state.PauseTiming();
+    Bench::WriteEventsFile(strFolder, static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    return Bench::RunProcess({std::string(ZELTO_BIN_DIR) + "/" + pszProgram}, StartEnvironment(strFolder));
+}
+
 void BM_Start_EmptyWindow(benchmark::State& state) {
     const Bench::CFolder folder;
     for (auto _ : state)
-        ReportRun(state, Bench::RunProcess({std::string(ZELTO_BENCH_DIR) + "/bench_empty_window"},
-                                           StartEnvironment(folder.Path())));
+        ReportRun(state, StartEmptyWindow(folder.Path()));
 }
 BENCHMARK(BM_Start_EmptyWindow)->Apply(ProcessRuns);
 
-void StartProgram(benchmark::State& state, const char* pszProgram) {
+void StartRuns(benchmark::State& state, const char* pszProgram) {
     const Bench::CFolder folder;
     const std::size_t nBytes = Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        // Each start finds the file as written: the manager may save dates it moved.
-        state.PauseTiming();
-        Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
-        state.ResumeTiming();
-        ReportRun(state, Bench::RunProcess({std::string(ZELTO_BIN_DIR) + "/" + pszProgram},
-                                           StartEnvironment(folder.Path())));
-    }
+    for (auto _ : state)
+        ReportRun(state, StartProgram(state, pszProgram, folder.Path()));
     SizeCounters(state, nBytes);
 }
 
 void BM_Start_Zelto(benchmark::State& state) {
-    StartProgram(state, "zelto");
+    StartRuns(state, "zelto");
 }
 BENCHMARK(BM_Start_Zelto)->Arg(10000)->Arg(100000)->Apply(ProcessRuns);
 
 void BM_Start_Pirko(benchmark::State& state) {
-    StartProgram(state, "pirko");
+    StartRuns(state, "pirko");
 }
 BENCHMARK(BM_Start_Pirko)->Arg(10000)->Arg(100000)->Apply(ProcessRuns);
 
@@ -222,24 +228,13 @@ void StartRatio(benchmark::State& state, const char* pszProgram) {
     double fProgram = 0, fEmpty = 0;
     bool bProgramFirst = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        Bench::WriteEventsFile(folder.Path(), static_cast<int>(state.range(0)));
-        state.ResumeTiming();
         Bench::SRun program, empty;
-        const auto runProgram = [&] {
-            program = Bench::RunProcess({std::string(ZELTO_BIN_DIR) + "/" + pszProgram},
-                                        StartEnvironment(folder.Path()));
-        };
-        const auto runEmpty = [&] {
-            empty = Bench::RunProcess({std::string(ZELTO_BENCH_DIR) + "/bench_empty_window"},
-                                      StartEnvironment(emptyFolder.Path()));
-        };
         if (bProgramFirst) {
-            runProgram();
-            runEmpty();
+            program = StartProgram(state, pszProgram, folder.Path());
+            empty = StartEmptyWindow(emptyFolder.Path());
         } else {
-            runEmpty();
-            runProgram();
+            empty = StartEmptyWindow(emptyFolder.Path());
+            program = StartProgram(state, pszProgram, folder.Path());
         }
         bProgramFirst = !bProgramFirst;
         ReportRun(state, program);
