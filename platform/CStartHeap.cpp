@@ -11,6 +11,7 @@ namespace {
 // Never freed and never touched beyond its header: freed, it would serve small blocks from the 4 KiB
 // pages below the boundary again.
 void* s_pBelowBoundary = nullptr;
+bool s_bAdvised = false; // the first preparation's answer, given again to later calls
 
 // The block below the boundary, its chunk ending a little short of it; false when the heap cannot give it
 // from its free top.
@@ -43,7 +44,7 @@ bool TakeBelowBoundary(std::uintptr_t& nBoundary, std::uintptr_t& nNewBreak) {
 
 bool CStartHeap::Prepare() {
     if (s_pBelowBoundary != nullptr)
-        return true;
+        return s_bAdvised;
     // Spare room at the top of the heap: each growth adds it and each trim keeps it. The block below the
     // boundary must come from the heap, whatever its size.
     if (mallopt(M_TOP_PAD, static_cast<int>(kGrowth)) != 1 ||
@@ -55,5 +56,7 @@ bool CStartHeap::Prepare() {
     // own threshold would rise to their size after the first was freed, but setting the spare room stops
     // it at 128 KiB, where each would be mapped anew in 4 KiB pages.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock));
-    return bTaken && madvise(reinterpret_cast<void*>(nBoundary), nNewBreak - nBoundary, MADV_HUGEPAGE) == 0;
+    s_bAdvised =
+        bTaken && madvise(reinterpret_cast<void*>(nBoundary), nNewBreak - nBoundary, MADV_HUGEPAGE) == 0;
+    return s_bAdvised;
 }
