@@ -16,8 +16,9 @@ bool s_bAdvised = false; // the first preparation's answer, given again to later
 // The block below the boundary, its chunk ending a little short of it; false when the heap cannot give it
 // from its free top.
 bool TakeBelowBoundary(std::uintptr_t& nBoundary, std::uintptr_t& nNewBreak) {
-    // The free top of the main heap runs from its start to the program break. Pages below the first
-    // boundary above its start may be touched already, so the block takes them. The allocator writes the
+    // The free top of the main heap runs from its start to the program break, and pages there may be
+    // touched already: the block takes them and those up to the first boundary above the break. Being
+    // larger than the free top, it makes the heap grow now, by the spare room. The allocator writes the
     // header of the free top that follows the block at once, before the advice, and a page touched then
     // would keep its whole huge page range in 4 KiB pages: hence the few words short.
     constexpr std::size_t kWord = sizeof(std::size_t);
@@ -26,7 +27,7 @@ bool TakeBelowBoundary(std::uintptr_t& nBoundary, std::uintptr_t& nNewBreak) {
     if (nBreak == static_cast<std::uintptr_t>(-1) || nTop == 0 || nTop > nBreak)
         return false;
     const std::uintptr_t nTopStart = nBreak - nTop;
-    nBoundary = (nTopStart + 8 * kWord + CStartHeap::kHugePage - 1) & ~(CStartHeap::kHugePage - 1);
+    nBoundary = (nBreak + 8 * kWord + CStartHeap::kHugePage - 1) & ~(CStartHeap::kHugePage - 1);
     const std::size_t nChunk = nBoundary - 4 * kWord - nTopStart; // a chunk counts its two-word header
     void* const pBlock = std::malloc(nChunk - 2 * kWord);
     nNewBreak = reinterpret_cast<std::uintptr_t>(sbrk(0));
