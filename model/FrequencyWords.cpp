@@ -69,11 +69,12 @@ std::optional<SFrequency> ParseFrequencyWords(const std::string& strText) {
     std::vector<std::string> w = LowerWords(strText);
     if (!w.empty() && w.front() == "every")
         w.erase(w.begin());
-    if (w.size() > 2 && w[w.size() - 2] == "of" && w.back() == "month") {
+    // "of the month", "of every month", "of month"
+    if (w.size() > 3 && w.back() == "month" && (w[w.size() - 2] == "the" || w[w.size() - 2] == "every") &&
+        w[w.size() - 3] == "of")
+        w.resize(w.size() - 3);
+    else if (w.size() > 2 && w.back() == "month" && w[w.size() - 2] == "of")
         w.resize(w.size() - 2);
-        if (!w.empty() && (w.back() == "the" || w.back() == "every"))
-            w.pop_back();
-    }
     if (w.size() == 1 || (w.size() == 2 && w[0] == "one" && w[1] == "time")) {
         const std::string& s = w.size() == 2 ? std::string("once") : w[0];
         if (s == "once" || s == "none")

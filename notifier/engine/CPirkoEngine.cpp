@@ -786,9 +786,10 @@ void CPirkoEngine::CheckSnoozes() {
     const std::time_t now = m_clock.Now();
     const std::time_t todayNoon = NoonOfDay(LocalTime(now));
     EndOtherDaysSnoozes(todayNoon);
-    // A tick comes every timer step; one much later than the entry's time came after a sleep.
+    // A tick comes every timer step; one much later than the entry's time came after a sleep or while the
+    // notifier was not running.
     const CSnoozeBook::SPlan plan =
-        CSnoozeBook::PlanTick(m_arrSnoozed, now, todayNoon, m_nTimerStep + kClockJump);
+        CSnoozeBook::PlanTick(m_arrSnoozed, now, todayNoon, m_nTimerStep + CSnoozeBook::kLateSlack);
     if (!plan.nRing)
         return;
     SSnoozed s = m_arrSnoozed[*plan.nRing];

@@ -31,6 +31,8 @@ public:
     static constexpr char kFileName[] = "PirkoSnooze.txt";
     // More entries than this in the state file are not read: a bound on a file anyone could have made big.
     static constexpr std::size_t kMaxEntries = 1000;
+    // A snoozed alarm that rings more than a timer step and this many seconds after its time is late.
+    static constexpr int kLateSlack = 30;
 
     // The delay that "Snooze" in [Startup] gives: "10" or "10m" minutes, "30s" seconds, 1 s .. 12 h;
     // absent, empty or anything else: 10 minutes.
