@@ -650,18 +650,6 @@ std::optional<SPrivate> PrivateEvent(const char* pszFields, const std::string& s
     return out;
 }
 
-// Note text that the events file can keep: its tags begin with "[Time=" and "[Wave=", so those inside a
-// note would cut it on the next load.
-std::string SafeNote(std::string strNote, bool& bChanged) {
-    for (const char* pszTag : {kTimeTagPrefix, kWaveTagPrefix}) {
-        for (std::size_t i; (i = strNote.find(pszTag)) != std::string::npos;) {
-            strNote[i] = '(';
-            bChanged = true;
-        }
-    }
-    return strNote;
-}
-
 // Text values break lines with LF; a CR that libical leaves in a value is a line break as well (its writer
 // drops CRs, so one kept would not survive the next export). Other control characters are not text in
 // iCalendar (an escape such as "\b" still yields one) and libical's writer drops them; blanks at the end
@@ -799,7 +787,7 @@ private:
         SEventParts parts;
         bool bChanged = false;
         // Line breaks as the manager's note field types them.
-        parts.strNote = Crlf(SafeNote(strNoteLf, bChanged));
+        parts.strNote = Crlf(NoteSafeFromTags(strNoteLf, bChanged));
         if (bChanged)
             Converted(p, "tag-like text in the note changed");
         if (!Start(p, parts))

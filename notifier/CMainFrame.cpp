@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -81,6 +83,16 @@ CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     m_pTrayMenu->addSeparator();
     AddMenuCommand("Cancel", "cancelAction", ID_CANCEL);
     connect(m_pTrayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuChecks);
+
+    // The window's own menu: the alarm that rang last can be put off from here, as from its notification.
+    m_pContextMenu = new QMenu(this);
+    m_pContextMenu->setObjectName("contextMenu");
+    QAction* pSnooze = m_pContextMenu->addAction("&Snooze Alarm\tS");
+    pSnooze->setObjectName("snoozeAction");
+    pSnooze->setProperty("controlId", static_cast<int>(ID_SNOOZE));
+    connect(pSnooze, &QAction::triggered, this, &CMainFrame::OnSnooze);
+    connect(m_pContextMenu, &QMenu::aboutToShow, this,
+            [this, pSnooze] { pSnooze->setEnabled(m_pEngine->CanSnooze()); });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
@@ -268,6 +280,14 @@ void CMainFrame::UpdateMenuChecks() {
     check("suspendTasksAction", !e.State().m_bTasksOn);
 }
 
+void CMainFrame::OnSnooze() {
+    m_pEngine->SnoozeAlarm();
+}
+
+void CMainFrame::contextMenuEvent(QContextMenuEvent* pEvent) {
+    m_pContextMenu->popup(pEvent->globalPos());
+}
+
 void CMainFrame::OnTrayMessage() {
     m_pEngine->StopLoopingAlarm();
 }
@@ -314,8 +334,16 @@ bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::KeyPress:
-        if (pWatched->isWidgetType() && static_cast<QWidget*>(pWatched)->window() == this)
+        if (pWatched->isWidgetType() && static_cast<QWidget*>(pWatched)->window() == this) {
             m_pEngine->StopLoopingAlarm();
+            // S puts the alarm off; the key is used up only when there was one to put off.
+            const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+            if (pEvent->type() == QEvent::KeyPress && pKey->key() == Qt::Key_S &&
+                (pKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_pEngine->CanSnooze()) {
+                OnSnooze();
+                return true;
+            }
+        }
         break;
     default:
         break;

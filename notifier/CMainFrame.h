@@ -57,6 +57,7 @@ public:
         ID_SUSPEND_TASKS = 32785,
         ID_EXIT = 32775,
         ID_CANCEL = 32782,
+        ID_SNOOZE = 32790, // the window's context menu
     };
 
     explicit CMainFrame(SPirkoContext context, QWidget* pParent = nullptr);
@@ -94,6 +95,10 @@ public:
     void OnTrayMenu();
     // The notifier's application became active (true) or inactive.
     void OnActivateApp(bool bActive);
+    // "Snooze Alarm" (the window's context menu, the key S, the notification's button): the alarm that
+    // rang last is silenced and put off; nothing when there is none.
+    void OnSnooze();
+    QMenu* ContextMenu() const { return m_pContextMenu; }
 
     // A timer's tick: id 1 presentation, id 2 sound queue; dropped while the engine is busy.
     void OnTimer(unsigned nIdEvent);
@@ -129,6 +134,7 @@ protected:
     void changeEvent(QEvent* pEvent) override;
     // A click or a key on any of the notifier's windows is the user's: it silences a looping alarm.
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
@@ -149,6 +155,7 @@ private:
     QTimer m_timerQueue;
     bool m_bBusy = false;
     QMenu* m_pTrayMenu;
+    QMenu* m_pContextMenu = nullptr;
     bool m_bClosed = false;
     bool m_bReloadPending = false;
     std::chrono::steady_clock::time_point m_tSelfActivationEnd{};

@@ -133,6 +133,8 @@ bool CPirkoApp::InitInstance() {
     // window cannot hide, so the day's list comes as a notification at start and at each reload.
     QObject::connect(m_pNotices.get(), &CPirkoNotices::stopRequested, pFrame,
                      [pFrame] { pFrame->Engine().StopLoopingAlarm(); });
+    QObject::connect(m_pNotices.get(), &CPirkoNotices::snoozeRequested, pFrame,
+                     [pFrame] { pFrame->OnSnooze(); });
     auto showList = [this, pFrame] {
         if (!CTrayIcon::IsAvailable())
             m_pNotices->ShowDayList(pFrame->Engine());

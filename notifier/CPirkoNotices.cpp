@@ -19,7 +19,9 @@ CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled
     connect(&m_notifications, &CDesktopNotifications::shown, this,
             [this](const QString& strTag, quint32 nId) {
                 if (strTag == "loop")
-                    m_nLoopId = nId;
+                    m_nLoopId = m_nAlarmId = nId;
+                else if (strTag == "alarm")
+                    m_nAlarmId = nId;
                 else if (strTag == "list")
                     m_nListId = nId;
             });
@@ -27,23 +29,43 @@ CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled
         if (nId == m_nLoopId)
             emit stopRequested();
     });
+    connect(&m_notifications, &CDesktopNotifications::snoozeRequested, this, [this](quint32 nId) {
+        if (nId == m_nAlarmId)
+            emit snoozeRequested();
+    });
 }
 
-QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate) {
+QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate, int nSnoozed) {
     const QString strTime =
         QString("%1:%2").arg(nHHMM / 100, 2, 10, QChar('0')).arg(nHHMM % 100, 2, 10, QChar('0'));
-    return bLate ? QString("Alarm of %1 (late: the computer was asleep)").arg(strTime)
-                 : QString("Alarm %1").arg(strTime);
+    const QString strSnoozed = nSnoozed == 0   ? QString()
+                               : nSnoozed == 1 ? QString("snoozed")
+                                               : QString("snoozed %1 times").arg(nSnoozed);
+    if (bLate)
+        return QString("Alarm of %1 (%2late: the computer was asleep)")
+            .arg(strTime, strSnoozed.isEmpty() ? QString() : strSnoozed + "; ");
+    return strSnoozed.isEmpty() ? QString("Alarm %1").arg(strTime)
+                                : QString("Alarm %1 (%2)").arg(strTime, strSnoozed);
 }
 
-void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping) {
+void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping,
+                               int nSnoozed) {
     if (!m_bEnabled)
         return;
-    // A new repeating alarm takes over the sound, and so the Stop button.
+    // A new repeating alarm takes over the sound, and so the Stop button; a new alarm takes over Snooze.
     if (bLooping && m_nLoopId != 0)
         m_notifications.Close(std::exchange(m_nLoopId, 0));
-    m_notifications.Notify(AlarmSummary(nHHMM, bLate), Plain(strNote), bLooping, 0,
-                           bLooping ? QString("loop") : QString());
+    m_nAlarmId = 0;
+    m_notifications.Notify(AlarmSummary(nHHMM, bLate, nSnoozed), Plain(strNote), bLooping, 0,
+                           bLooping ? QString("loop") : QString("alarm"), true);
+}
+
+void CPirkoNotices::AlarmSnoozed(std::time_t) {
+    // Its notification goes; the ring after the delay brings a new one.
+    if (m_nAlarmId != 0)
+        m_notifications.Close(std::exchange(m_nAlarmId, 0));
+    if (m_nLoopId != 0)
+        m_notifications.Close(std::exchange(m_nLoopId, 0));
 }
 
 void CPirkoNotices::LoopStopped() {

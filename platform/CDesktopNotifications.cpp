@@ -36,13 +36,15 @@ void CDesktopNotifications::Listen() {
 }
 
 void CDesktopNotifications::Notify(const QString& strSummary, const QString& strBody, bool bStop,
-                                   quint32 nReplaces, const QString& strTag) {
+                                   quint32 nReplaces, const QString& strTag, bool bSnooze) {
     if (!Connection().isConnected())
         return;
     Listen();
     QStringList arrActions;
     if (bStop)
         arrActions << kStopAction << "Stop";
+    if (bSnooze)
+        arrActions << kSnoozeAction << "Snooze";
     QVariantMap hints;
     hints.insert("urgency", QVariant::fromValue<uchar>(bStop ? 2 : 1));
     hints.insert("desktop-entry", "pirko");
@@ -52,13 +54,15 @@ void CDesktopNotifications::Notify(const QString& strSummary, const QString& str
         << static_cast<qint32>(bStop ? 0 : -1);
     auto* pWatcher = new QDBusPendingCallWatcher(Connection().asyncCall(msg), this);
     connect(pWatcher, &QDBusPendingCallWatcher::finished, this,
-            [this, bStop, strTag](QDBusPendingCallWatcher* p) {
+            [this, bStop, bSnooze, strTag](QDBusPendingCallWatcher* p) {
                 const QDBusPendingReply<quint32> reply = *p;
                 p->deleteLater();
                 if (reply.isError())
                     return; // no server: nothing shows, nothing else changes
                 if (bStop)
                     m_setStoppable.insert(reply.value());
+                if (bSnooze)
+                    m_setSnoozable.insert(reply.value());
                 emit shown(strTag, reply.value());
             });
 }
@@ -67,6 +71,7 @@ void CDesktopNotifications::Close(quint32 nId) {
     if (nId == 0 || !Connection().isConnected())
         return;
     m_setStoppable.remove(nId);
+    m_setSnoozable.remove(nId);
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
     msg << nId;
     Connection().asyncCall(msg);
@@ -80,10 +85,14 @@ void CDesktopNotifications::OnActionInvoked(const QDBusMessage& msg) {
     const QString strKey = args[1].toString();
     if (m_setStoppable.contains(nId) && strKey == kStopAction)
         emit stopRequested(nId);
+    if (m_setSnoozable.contains(nId) && strKey == kSnoozeAction)
+        emit snoozeRequested(nId);
 }
 
 void CDesktopNotifications::OnClosed(const QDBusMessage& msg) {
     const QList<QVariant> args = msg.arguments();
-    if (!args.isEmpty())
+    if (!args.isEmpty()) {
         m_setStoppable.remove(args[0].toUInt());
+        m_setSnoozable.remove(args[0].toUInt());
+    }
 }

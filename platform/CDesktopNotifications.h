@@ -20,6 +20,8 @@ public:
     static constexpr const char* kInterface = "org.freedesktop.Notifications";
     // The action key of the "Stop" button.
     static constexpr const char* kStopAction = "stop";
+    // The action key of the "Snooze" button.
+    static constexpr const char* kSnoozeAction = "snooze";
 
     // strAppName: the sender's name the server shows. connection: by default the session bus.
     explicit CDesktopNotifications(QString strAppName, QObject* pParent = nullptr);
@@ -28,10 +30,10 @@ public:
     // Whether a server owns the service name now.
     bool IsServed();
     // Shows a notification, replacing this program's previous one of the same kind (nReplaces, 0 for a
-    // new one); bStop adds a "Stop" button and keeps the notification until it is used or dismissed.
-    // Returns at once; the server's id arrives in shown().
+    // new one); bStop adds a "Stop" button and keeps the notification until it is used or dismissed;
+    // bSnooze adds a "Snooze" button. Returns at once; the server's id arrives in shown().
     void Notify(const QString& strSummary, const QString& strBody, bool bStop, quint32 nReplaces = 0,
-                const QString& strTag = QString());
+                const QString& strTag = QString(), bool bSnooze = false);
     // Withdraws notification nId.
     void Close(quint32 nId);
 
@@ -40,6 +42,8 @@ signals:
     void shown(const QString& strTag, quint32 nId);
     // The user chose "Stop" on a notification of ours that carries it.
     void stopRequested(quint32 nId);
+    // The user chose "Snooze" on a notification of ours that carries it.
+    void snoozeRequested(quint32 nId);
 
 private slots:
     void OnActionInvoked(const QDBusMessage& msg);
@@ -53,4 +57,5 @@ private:
     std::optional<QDBusConnection> m_connection;
     bool m_bListening = false;
     QSet<quint32> m_setStoppable; // our notifications that carry the Stop button, still shown
+    QSet<quint32> m_setSnoozable; // those that carry the Snooze button
 };
