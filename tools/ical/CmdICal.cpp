@@ -12,11 +12,12 @@
 #include "LocalMoment.h"
 #include "ProgramFolder.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,22 +37,13 @@ std::string EventsPath(const std::string& strExeDir, const std::string& strGiven
     return strGiven.empty() ? EventsFilePath(FindProgramFolder(strExeDir)) : strGiven;
 }
 
-// Loads the events file; a missing or empty one is two empty lists (bMissingOk), a damaged one fails.
+// Loads the events file; a missing one is two empty lists (bMissingOk), an empty one too; a damaged one,
+// or anything but a regular file at its name, fails with the document's message.
 bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk) {
-    std::error_code ec;
-    const auto nSize = std::filesystem::file_size(strPath, ec);
-    if (ec) {
-        if (bMissingOk && !std::filesystem::exists(strPath, ec)) {
-            doc.SetPathName(strPath);
-            doc.SetFileStamp(CFileStamp()); // no file: a save refuses when one appeared meanwhile
-            return true;
-        }
-        std::cerr << "zeltoctl: cannot read " << strPath << '\n';
-        return false;
-    }
-    if (nSize == 0) {
+    struct stat st {};
+    if (bMissingOk && ::stat(strPath.c_str(), &st) != 0 && errno == ENOENT) {
         doc.SetPathName(strPath);
-        doc.SetFileStamp(CFileStamp::OfPath(strPath));
+        doc.SetFileStamp(CFileStamp()); // no file: a save refuses when one appeared meanwhile
         return true;
     }
     CStderrSink sink;
@@ -101,8 +93,8 @@ int CmdExport(const std::string& strExeDir, const std::vector<std::string>& arrA
         std::cout.flush();
         return std::cout ? 0 : 1;
     }
-    if (!ReplaceFileAtomically(strOut, strText)) {
-        std::cerr << "zeltoctl export: cannot write " << strOut << '\n';
+    if (std::string strWhy; !ReplaceFileAtomically(strOut, strText, &strWhy)) {
+        std::cerr << "zeltoctl export: cannot write " << strOut << ": " << strWhy << '\n';
         return 1;
     }
     return 0;
@@ -166,10 +158,14 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
     os << CImportReport::Format(result, outcome, bDryRun, options.bWithPast, true);
     if (bDryRun)
         os << "dry run: " << strPath << " not written\n";
-    std::cout << os.str();
-    std::cout.flush();
+    // What was added is told only once it is on disk.
+    const auto Report = [&os] {
+        std::cout << os.str();
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    };
     if (bDryRun || outcome.arrAdded.empty())
-        return 0;
+        return Report();
 
     // Another program may have saved while this one read: never overwrite what was not read.
     if (doc.IsChangedOnDisk()) {
@@ -178,8 +174,10 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
         return 1;
     }
     CStderrSink sink;
-    if (!doc.OnSaveDocument(strPath, sink))
+    if (!doc.OnSaveDocument(strPath, sink)) {
+        std::cerr << "zeltoctl import: nothing written, no event added to " << strPath << '\n';
         return 1;
+    }
     CUpdateNotice::Send();
-    return 0;
+    return Report();
 }
