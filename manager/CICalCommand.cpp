@@ -89,8 +89,8 @@ bool CICalCommand::ExportFile(const std::string& strPath) {
     std::vector<SICalRemark> arrSkipped;
     const std::string strText = CICalConverter::ExportCalendar(doc.m_arrOneTime, doc.m_arrPeriodic,
                                                                view.Services().clock.Now(), &arrSkipped);
-    if (!ReplaceFileAtomically(strPath, strText)) {
-        sink.MessageBox("The file could not be written:\n" + strPath);
+    if (std::string strWhy; !ReplaceFileAtomically(strPath, strText, &strWhy)) {
+        sink.MessageBox("The file could not be written:\n" + strPath + ": " + strWhy);
         return false;
     }
     const std::size_t nAll = doc.m_arrOneTime.size() + doc.m_arrPeriodic.size();

@@ -1,6 +1,7 @@
 #include "CAppInit.h"
 #include "CAppStyle.h"
 #include "CFontWarmUp.h"
+#include "CQtMessageSink.h"
 #include "CStartHeap.h"
 #include "CZeltoApp.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     CAppInit::PreferX11();
     QApplication app(argc, argv);
     CAppStyle::Install();
+    // Offscreen nobody sees a box: the messages go to standard error and nothing waits for an answer.
+    CQtMessageSink::SetBoxesSeen(QGuiApplication::platformName() != QLatin1String("offscreen"));
     CZeltoApp theApp;
     if (!theApp.InitInstance())
         return 1;

@@ -2,6 +2,7 @@
 #include "CAppStyle.h"
 #include "CFontWarmUp.h"
 #include "CPirkoApp.h"
+#include "CQtMessageSink.h"
 #include "CStartHeap.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     CAppInit::PreferX11();
     QApplication app(argc, argv);
     CAppStyle::Install();
+    // Offscreen nobody sees a box: the messages go to standard error and nothing waits for an answer.
+    CQtMessageSink::SetBoxesSeen(QGuiApplication::platformName() != QLatin1String("offscreen"));
     CPirkoApp pirko;
     if (!pirko.InitInstance())
         return pirko.HandedOver() ? 0 : 1;

@@ -4,12 +4,27 @@
 
 #include <QMessageBox>
 
+#include <iostream>
+
 #include <utility>
 
 CQtMessageSink::CQtMessageSink(QString strCaption, QWidget* pParent)
     : m_strCaption(std::move(strCaption)), m_pParent(pParent) {}
 
+namespace {
+
+// What a box closed without a button gives: Escape where no Cancel exists.
+int ClosedAnswer(EMsgButtons buttons) {
+    return buttons == EMsgButtons::YesNo ? IDNO : buttons == EMsgButtons::Ok ? IDOK : IDCANCEL;
+}
+
+} // namespace
+
 int CQtMessageSink::MessageBox(const std::string& strText, EMsgIcon icon, EMsgButtons buttons) {
+    if (!s_bBoxesSeen) {
+        std::cerr << m_strCaption.toStdString() << ": " << strText << std::endl;
+        return ClosedAnswer(buttons);
+    }
     CFontWarmUp::Wait(); // a message of the start may come before the first window
     QMessageBox::Icon qIcon = QMessageBox::Warning;
     switch (icon) {
@@ -61,7 +76,7 @@ int CQtMessageSink::MessageBox(const std::string& strText, EMsgIcon icon, EMsgBu
     case QMessageBox::Ok:
         return IDOK;
     default:
-        // Closed without a button (Escape where no Cancel exists): the safe answer.
-        return buttons == EMsgButtons::YesNo ? IDNO : buttons == EMsgButtons::Ok ? IDOK : IDCANCEL;
+        // Closed without a button: the safe answer.
+        return ClosedAnswer(buttons);
     }
 }

@@ -3,6 +3,7 @@
 #include "CCalDavCollection.h"
 #include "CICalEventConverter.h"
 #include "CProfile.h"
+#include "CStartup.h"
 #include "CSyncPassword.h"
 #include "CSynchronizer.h"
 #include "CUpdateEventsBus.h"
@@ -176,6 +177,11 @@ std::string SummaryLine(const SSyncSummary& sum) {
 
 int Sync(std::ostream& out, std::ostream& err) {
     const SPaths paths;
+    // Its defaults would read as "not set up": the user learns the real reason.
+    if (const std::string strWhy = WhySettingsUnusable(paths.strIni); !strWhy.empty()) {
+        err << "zeltoctl sync: the settings file " << paths.strIni << " cannot be read: " << strWhy << '\n';
+        return kExitFailed;
+    }
     const CProfile profile(paths.strIni);
     const QString strCollection =
         QString::fromStdString(profile.GetProfileString(ZeltoKeys::kSyncCollection));

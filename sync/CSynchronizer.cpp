@@ -95,6 +95,9 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         return EPass::Failed;
     };
 
+    // What earlier passes did: all a pass whose save of the events file fails may report.
+    const SSyncSummary sumBefore = sum;
+
     // --- Read both sides; nothing is written before both are known.
     CSyncState state;
     std::string strStateError;
@@ -413,14 +416,19 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         for (CEvent& ev : arrAddLocal)
             (ev.m_nFrequency == FREQ_ONCE ? doc.m_arrOneTime : doc.m_arrPeriodic)
                 .push_back(std::make_unique<CEvent>(ev));
-        if (stamp.ChangedOnDisk(m_strEventsPath))
+        // Nothing of this pass reached the file or the server: its counts and notes would claim it did.
+        if (stamp.ChangedOnDisk(m_strEventsPath)) {
+            sum = sumBefore;
             return Fail(
                 QString::fromStdString("The events file " + m_strEventsPath +
                                        " changed during the sync; nothing was written, run the sync again"));
+        }
         CCollectingSink sink;
-        if (!doc.OnSaveDocument(m_strEventsPath, sink))
-            return Fail(QString::fromStdString("Cannot write the events file " + m_strEventsPath + ": " +
-                                               sink.m_strText));
+        if (!doc.OnSaveDocument(m_strEventsPath, sink)) {
+            sum = sumBefore;
+            return Fail(QString::fromStdString(sink.m_strText +
+                                               " Nothing was written; the sync brings it at its next run."));
+        }
         sum.bFileChanged = true;
         // Pointers into the lists stay valid for the writes below: unique_ptrs moved, events did not.
     }

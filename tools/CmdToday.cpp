@@ -104,6 +104,9 @@ int CmdToday(const std::vector<std::string>& arrArgs) {
     CStderrSink sink;
     // The settings are only read: the dry run never writes the "Today" stamp.
     CProfile profile(IniFilePath(strFolder));
+    if (const std::string strWhy = WhySettingsUnusable(profile.GetPath()); !strWhy.empty())
+        sink.MessageBox("Settings file could not be read! " + profile.GetPath() + ": " + strWhy +
+                        ". The default settings are used.");
     const CFixedClock clock(at ? *at : CSystemClock().Now());
     CSilentSounds sounds;
     CNoShell shell;

@@ -4,24 +4,14 @@
 #include "CFileStamp.h"
 #include "CStderrSink.h"
 
-#include <filesystem>
-#include <iostream>
+#include <cerrno>
+#include <sys/stat.h>
 
 bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk) {
-    std::error_code ec;
-    const auto nSize = std::filesystem::file_size(strPath, ec);
-    if (ec) {
-        if (bMissingOk && !std::filesystem::exists(strPath, ec)) {
-            doc.SetPathName(strPath);
-            doc.SetFileStamp(CFileStamp()); // no file: a save refuses when one appeared meanwhile
-            return true;
-        }
-        std::cerr << "zeltoctl: cannot read " << strPath << '\n';
-        return false;
-    }
-    if (nSize == 0) {
+    struct stat st {};
+    if (bMissingOk && ::stat(strPath.c_str(), &st) != 0 && errno == ENOENT) {
         doc.SetPathName(strPath);
-        doc.SetFileStamp(CFileStamp::OfPath(strPath));
+        doc.SetFileStamp(CFileStamp()); // no file: a save refuses when one appeared meanwhile
         return true;
     }
     CStderrSink sink;

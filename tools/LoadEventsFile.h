@@ -6,7 +6,8 @@
 
 class CEventDocument;
 
-// Loads the events file; a missing or empty one is two empty lists (bMissingOk), a damaged one fails with
+// Loads the events file; a missing one is two empty lists (bMissingOk), an empty one too; a damaged one,
+// or anything but a regular file at its name, fails with
 // its message on standard error. The document remembers the stamp of what it read (no file: the stamp of
 // none), so that a save can refuse when another program wrote meanwhile.
 bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk);

@@ -6,6 +6,8 @@
 #include "DateEngine.h"
 #include "FakeMessageSink.h"
 
+#include <filesystem>
+
 namespace {
 
 const CEvent kDentist = SyncTest::Once(2027, 1, 20, "Dentist");
@@ -303,6 +305,31 @@ TEST_F(SyncTest, AWrongPasswordChangesNothingAndSaysSo) {
     EXPECT_EQ(ReadBytes(EventsPath()), bytes);
     EXPECT_FALSE(std::ifstream(StatePath()).good());
     EXPECT_TRUE(m_server.Names().isEmpty());
+}
+
+// The events file cannot be written (here: a link into a folder not there yet): the pass counts and
+// notes nothing it would have brought, says why, and the next sync brings it once the file can be written.
+TEST_F(SyncTest, AnEventsFileThatCannotBeWrittenGetsNothingAndTheSummaryClaimsNothing) {
+    const std::string strShared = m_folder.path().toStdString() + "/shared";
+    std::filesystem::create_symlink(strShared + "/Events.zlt", EventsPath());
+    ASSERT_EQ(PutFromElsewhere("phone-1.ics", kPhone), 201);
+
+    SSyncSummary sum = Sync();
+    EXPECT_FALSE(sum.bOk);
+    EXPECT_EQ(sum.nDownNew, 0);
+    EXPECT_FALSE(sum.bFileChanged);
+    EXPECT_NE(sum.strError.find("Failed to save document. " + EventsPath() + ": No such file or directory."),
+              std::string::npos)
+        << sum.strError;
+    EXPECT_NE(sum.strError.find("Nothing was written"), std::string::npos) << sum.strError;
+    EXPECT_FALSE(std::ifstream(StatePath()).good());
+
+    std::filesystem::create_directory(strShared);
+    sum = Sync();
+    ASSERT_TRUE(sum.bOk) << sum.strError;
+    EXPECT_EQ(sum.nDownNew, 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(EventsPath()));
+    EXPECT_EQ(LocalEvents(), Texts({kPhone}));
 }
 
 TEST_F(SyncTest, DiscoveryFindsTheCalendarFromTheServerAddressOrTakesItOutright) {

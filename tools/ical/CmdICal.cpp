@@ -13,11 +13,12 @@
 #include "LocalMoment.h"
 #include "ProgramFolder.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,8 +81,8 @@ int CmdExport(const std::string& strExeDir, const std::vector<std::string>& arrA
         std::cout.flush();
         return std::cout ? 0 : 1;
     }
-    if (!ReplaceFileAtomically(strOut, strText)) {
-        std::cerr << "zeltoctl export: cannot write " << strOut << '\n';
+    if (std::string strWhy; !ReplaceFileAtomically(strOut, strText, &strWhy)) {
+        std::cerr << "zeltoctl export: cannot write " << strOut << ": " << strWhy << '\n';
         return 1;
     }
     return 0;
@@ -145,10 +146,14 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
     os << CImportReport::Format(result, outcome, bDryRun, options.bWithPast, true);
     if (bDryRun)
         os << "dry run: " << strPath << " not written\n";
-    std::cout << os.str();
-    std::cout.flush();
+    // What was added is told only once it is on disk.
+    const auto Report = [&os] {
+        std::cout << os.str();
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    };
     if (bDryRun || outcome.arrAdded.empty())
-        return 0;
+        return Report();
 
     // Another program may have saved while this one read: never overwrite what was not read.
     if (doc.IsChangedOnDisk()) {
@@ -157,8 +162,10 @@ int CmdImport(const std::string& strExeDir, const std::vector<std::string>& arrA
         return 1;
     }
     CStderrSink sink;
-    if (!doc.OnSaveDocument(strPath, sink))
+    if (!doc.OnSaveDocument(strPath, sink)) {
+        std::cerr << "zeltoctl import: nothing written, no event added to " << strPath << '\n';
         return 1;
+    }
     CUpdateNotice::Send();
-    return 0;
+    return Report();
 }
