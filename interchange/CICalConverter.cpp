@@ -790,6 +790,18 @@ private:
             else
                 Converted(p, "program to start left out");
         }
+        // The record is text anyone can write, and its fingerprint covers only the standard properties: a
+        // program named in its time tag comes in only when asked for, like X-ZELTO-TASK. (A task without a
+        // program, as a damaged tag keeps after its cut, starts nothing.) Each cut shortens the tag.
+        bool bCut = false;
+        for (std::string strCut;
+             !m_options.bWithTasks && !ReadTimeTag(ev.m_strTimeTag).strProgram.empty() &&
+             (strCut = TimeTagWithoutTask(ev.m_strTimeTag)).size() < ev.m_strTimeTag.size();) {
+            ev.m_strTimeTag = std::move(strCut);
+            bCut = true;
+        }
+        if (bCut)
+            Converted(p, "program to start left out");
         Add(p, std::make_unique<CEvent>(std::move(ev)));
     }
 
