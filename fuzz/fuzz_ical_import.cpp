@@ -2,6 +2,7 @@
 // back out, and each of them exported and imported again is the same event: no event comes in that the
 // next export would lose or alter. A refused text carries the line it names.
 #include "CICalConverter.h"
+#include "CTimeTag.h"
 #include "FuzzCheck.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         FUZZ_CHECK(ev.m_strNote.find("[Time=") == std::string_view::npos);
         FUZZ_CHECK(ev.m_strNote.find("[Wave=") == std::string_view::npos);
         // Imported without the option, no event carries a program to start.
-        FUZZ_CHECK(ev.m_strTimeTag.find("Task=") == std::string_view::npos);
+        FUZZ_CHECK(!ReadTimeTag(ev.m_strTimeTag).bTask);
         if (ev.m_nFrequency == FREQ_ONCE && (ev.m_nYear < 1970 || ev.m_nYear > 2037))
             FUZZ_CHECK(false);
         const std::string strOut = CICalConverter::ExportEvent(ev, "fuzz", 0);

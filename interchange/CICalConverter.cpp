@@ -250,39 +250,18 @@ icalproperty* XProperty(const char* pszName, const std::string& strValue) {
     return p;
 }
 
-// Where TimeTagWithoutTask cut the task out of strTag and what it cut ("" and -1 for a tag without one):
-// the tag is strWithout with strPart put back at nAt, byte for byte, however damaged the tag is.
-struct STaskPart {
-    int nAt = -1;
-    std::string strPart;
-};
-
-STaskPart TaskPartOf(const std::string& strTag) {
-    const std::string strWithout = TimeTagWithoutTask(strTag);
-    STaskPart part;
-    if (strWithout.size() == strTag.size())
-        return part;
-    // The cut is one run; from the first byte where the two differ, the cut's length of strTag is a run
-    // that gives strTag back when put in there.
-    std::size_t i = 0;
-    while (i < strWithout.size() && strWithout[i] == strTag[i])
-        ++i;
-    part.nAt = static_cast<int>(i);
-    part.strPart = strTag.substr(i, strTag.size() - strWithout.size());
-    return part;
-}
-
 // The event's own fields, the note's bytes among them: libical's reading trims blanks at a text's ends and
 // turns CR LF into LF, so the standard properties cannot carry the note exactly. The task stays out (it
-// rides in X-ZELTO-TASK when asked for); only where it was cut is here.
+// rides in X-ZELTO-TASK when asked for); only whether it had one is here.
 std::string PrivateFields(const CEvent& ev) {
+    const std::string strWithout = CICalConverter::TimeTagWithoutTasks(ev.m_strTimeTag);
     std::string s = std::to_string(kPrivateVersion);
     for (const int n : {ev.m_nYear, ev.m_nMonth, ev.m_nDay, ev.m_nAdvanceDays, ev.m_nFrequency,
-                        ev.m_nCustomPeriod, ev.m_bNotify, TaskPartOf(ev.m_strTimeTag).nAt}) {
+                        ev.m_nCustomPeriod, ev.m_bNotify, strWithout != ev.m_strTimeTag ? 1 : 0}) {
         s += ' ';
         s += std::to_string(n);
     }
-    for (const std::string& str : {TimeTagWithoutTask(ev.m_strTimeTag), ev.m_strWaveTag, ev.m_strNote}) {
+    for (const std::string& str : {strWithout, ev.m_strWaveTag, ev.m_strNote}) {
         s += ' ';
         s += PctEncode(str);
     }
@@ -501,9 +480,10 @@ icalcomponent* BuildVEvent(const CEvent& ev, const SRule& rule, const std::strin
         // The fields, and the fingerprint of the standard properties they go with.
         icalcomponent_add_property(
             pEvent, XProperty(kPrivateEvent, strFields + " " + Hex(ReadBackFingerprint(pEvent))));
-        const STaskPart task = TaskPartOf(strTag);
-        if (bWithTask && task.nAt >= 0)
-            icalcomponent_add_property(pEvent, XProperty(kPrivateTask, PctEncode(task.strPart)));
+        // The whole tag: what it is without its tasks is in the fields already, and a damaged tag can
+        // have had more than one cut out.
+        if (bWithTask && CICalConverter::TimeTagWithoutTasks(strTag) != strTag)
+            icalcomponent_add_property(pEvent, XProperty(kPrivateTask, PctEncode(strTag)));
     }
     return pEvent;
 }
@@ -595,12 +575,12 @@ const char* XValue(icalcomponent* pComp, const char* pszName) {
 // An event as X-ZELTO-EVENT gives it, the fingerprint of the standard properties it was written with, and
 // where its task goes back into the time tag (-1: it had none). Version 2 fields take the note from the
 // standard properties (strNoteLf).
-constexpr int kProgramAlone = -2; // version 2: X-ZELTO-TASK holds the program, put after the sound
+enum class ETask { None, WholeTag, ProgramAlone }; // version 3 with a task, version 2
 
 struct SPrivate {
     CEvent event;
     std::uint64_t nPrint = 0;
-    int nTaskAt = -1; // or kProgramAlone
+    ETask task = ETask::None; // what X-ZELTO-TASK holds
 };
 
 std::optional<SPrivate> PrivateEvent(const char* pszFields, const std::string& strNoteLf) {
@@ -631,17 +611,17 @@ std::optional<SPrivate> PrivateEvent(const char* pszFields, const std::string& s
     const std::uint64_t nPrint = std::strtoull(strPrint.c_str(), &pszEnd, 16);
     if (pszEnd != strPrint.c_str() + strPrint.size())
         return std::nullopt;
-    SPrivate out{CEvent(y, m, d, a, *note, f, true, *tag, *wave, c), nPrint, -1};
+    SPrivate out{CEvent(y, m, d, a, *note, f, true, *tag, *wave, c), nPrint, ETask::None};
     // "Notify me" is a stored BOOL, kept as stored; version 2 wrote 0 or 1 only.
     out.event.m_bNotify = n;
     if (nVersion == kPrivateVersion) {
-        if (nLast < -1 || nLast > static_cast<int>(tag->size()))
+        if (nLast != 0 && nLast != 1)
             return std::nullopt;
-        out.nTaskAt = nLast;
+        out.task = nLast ? ETask::WholeTag : ETask::None;
     } else if (n != 0 && n != 1) {
         return std::nullopt;
     } else {
-        out.nTaskAt = kProgramAlone;
+        out.task = ETask::ProgramAlone;
     }
     // The fields are text anyone can edit: only what this system could have written counts.
     SRule rule;
@@ -765,18 +745,27 @@ private:
     void Own(icalcomponent* p, SPrivate own) {
         CEvent& ev = own.event;
         const char* pszTask = XValue(p, kPrivateTask);
-        if (pszTask && own.nTaskAt >= 0) {
-            // The bytes cut out of the time tag, put back where they were.
-            const auto part = PctDecode(pszTask);
-            if (!m_options.bWithTasks || !part)
-                Converted(p, "program to start left out");
+        if (pszTask && own.task == ETask::WholeTag) {
+            // The whole tag, taken only when it is this tag with its tasks.
+            const auto tag = PctDecode(pszTask);
+            if (m_options.bWithTasks && tag && CICalConverter::TimeTagWithoutTasks(*tag) == ev.m_strTimeTag)
+                ev.m_strTimeTag = *tag;
             else
-                ev.m_strTimeTag.insert(static_cast<std::size_t>(own.nTaskAt), *part);
-        } else if (own.nTaskAt == kProgramAlone && pszTask && *pszTask && !ev.m_strTimeTag.empty()) {
+                Converted(p, "program to start left out");
+        } else if (own.task == ETask::ProgramAlone && pszTask && *pszTask && !ev.m_strTimeTag.empty()) {
             if (m_options.bWithTasks)
                 ev.m_strTimeTag = TimeTagWithTask(ev.m_strTimeTag, pszTask);
             else
                 Converted(p, "program to start left out");
+        }
+        // The record is text anyone can write, and its fingerprint covers only the standard properties: a
+        // task written into its time tag comes in only when asked for, like X-ZELTO-TASK.
+        if (!m_options.bWithTasks) {
+            std::string strWithout = CICalConverter::TimeTagWithoutTasks(ev.m_strTimeTag);
+            if (strWithout != ev.m_strTimeTag) {
+                ev.m_strTimeTag = std::move(strWithout);
+                Converted(p, "program to start left out");
+            }
         }
         Add(p, std::make_unique<CEvent>(std::move(ev)));
     }
@@ -1310,6 +1299,14 @@ private:
 };
 
 } // namespace
+
+std::string CICalConverter::TimeTagWithoutTasks(const std::string& strTag) {
+    // Each cut shortens the tag.
+    std::string strOut = strTag;
+    for (std::string strCut; (strCut = TimeTagWithoutTask(strOut)).size() < strOut.size();)
+        strOut = std::move(strCut);
+    return strOut;
+}
 
 std::string CICalConverter::ExportReason(const CEvent& event) {
     SRule rule;

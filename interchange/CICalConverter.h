@@ -49,6 +49,10 @@ public:
     // not decode); ExportReason then tells why.
     static std::string ExportEvent(const CEvent& event, const std::string& strUid, std::time_t tStamp,
                                    bool bWithTask = true);
+    // The time tag without any task: TimeTagWithoutTask until nothing more is cut (a damaged tag can read
+    // as having a task again after the first cut, "...]Task=]Task=x]0"). What leaves the machine and what
+    // an import without tasks gives; the already-there comparison ignores the difference.
+    static std::string TimeTagWithoutTasks(const std::string& strTag);
     // Why an event cannot be exported; "" when it can.
     static std::string ExportReason(const CEvent& event);
 

@@ -1,6 +1,7 @@
 #include "CICalReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 

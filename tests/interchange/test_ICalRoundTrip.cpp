@@ -71,10 +71,12 @@ std::vector<SShape> Shapes() {
         {"note with LF", ev(2026, 4, 2, 0, "Line one\nLine two\n\nfour", FREQ_ONCE, true, "", "", 0), false},
         {"note with CRLF", ev(2026, 4, 2, 0, "Line one\r\nLine two", FREQ_ONCE, true, "", "", 0), true},
         {"note with blanks at its ends", ev(2026, 4, 2, 2, " Dentist ", FREQ_ONCE, false, "", "", 0), false},
-        {"timed, no days of notice, notify off",
-         ev(2026, 4, 2, 0, "Dentist ", FREQ_ONCE, false, "[Time=10:30AM;015-Alarm.wav]0", "[Wave=Tada.wav",
+        {"trailing blank, notify off, sound and wave tag",
+         ev(2026, 4, 2, 2, "Dentist ", FREQ_ONCE, false, "[Time=10:30AM;015-Alarm.wav]0", "[Wave=Tada.wav",
             0),
          false},
+        {"timed, no days of notice",
+         ev(2026, 4, 2, 0, "Nine", FREQ_ONCE, true, "[Time=09:00AM;000#]0", "", 0), true},
         {"non-Latin note", ev(2026, 4, 2, 0, "Встреча 会議 ;,\\ \"q\"", FREQ_ONCE, true, "", "", 0), true},
         {"empty note", ev(2026, 4, 2, 0, "", FREQ_ONCE, true, "", "", 0), true},
     };
@@ -170,6 +172,20 @@ TEST(ICalRoundTrip, TasksComeBackOnlyWhenAskedFor) {
     r = CICalConverter::Import(WithoutLine(strText, "X-ZELTO-EVENT"), o);
     ASSERT_EQ(r.arrEvents.size(), 1u);
     EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag.find("Task="), std::string_view::npos);
+    // A program written into the private record's time tag by hand (its fingerprint covers only the
+    // standard properties) comes in only with the option as well.
+    const CEvent plain(2026, 6, 1, 0, "B", FREQ_ONCE, true, "[Time=10:00PM;005-x.wav]1", "", 0);
+    std::string strForged = CICalConverter::ExportEvent(plain, "t", Moment(2026, 1, 1));
+    const std::size_t nTag = strForged.find("x.wav]1 ");
+    ASSERT_NE(nTag, std::string::npos) << strForged;
+    strForged.replace(nTag, 8, "x.wav]Task=%2Fbin%2Fsh]1 ");
+    r = CICalConverter::Import(strForged, Options());
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag, "[Time=10:00PM;005-x.wav]1");
+    EXPECT_EQ(r.arrConverted.size(), 1u);
+    r = CICalConverter::Import(strForged, o);
+    ASSERT_EQ(r.arrEvents.size(), 1u);
+    EXPECT_EQ(r.arrEvents[0].pEvent->m_strTimeTag, "[Time=10:00PM;005-x.wav]Task=/bin/sh]1");
     // Nor without the option, however the task is spelled.
     EXPECT_EQ(CICalConverter::ExportEvent(task, "t", Moment(2026, 1, 1), false).find("X-ZELTO-TASK"),
               std::string::npos);

@@ -1,7 +1,8 @@
 // The round trip as a law, over random events of every shape the events file holds: exported and imported
 // back, an event is the same byte for byte (with the program to start when asked for; without, the same
-// but its task). Notes with blanks and line breaks at either end, CR LF and LF, every frequency and
-// repetition code, time tags with and without sound, task, lead, repeat flag, damaged tags.
+// but its task: every task a damaged tag reads as having). Notes with blanks and line breaks at either end,
+// CR LF and LF, every frequency and repetition code, time tags with and without sound, task, lead, repeat
+// flag, damaged tags.
 #include "CICalConverter.h"
 #include "CImportMerge.h"
 #include "CTimeTag.h"
@@ -90,13 +91,17 @@ template <> struct Arbitrary<CEvent> {
             },
             gen::inRange(0, 24), gen::inRange(0, 60), gen::inRange(0, 1000), gen::arbitrary<bool>(),
             gen::arbitrary<bool>(), gen::arbitrary<bool>(), gen::arbitrary<bool>());
-        const auto damagedTag = gen::map(gen::container<std::vector<std::string>>(gen::elementOf(kTagPieces)),
-                                         [](const std::vector<std::string>& arr) {
-                                             std::string s = kTimeTagPrefix;
-                                             for (const std::string& p : arr)
-                                                 s += p;
-                                             return s;
-                                         });
+        const auto damagedTag =
+            gen::map(gen::container<std::vector<std::string>>(gen::elementOf(kTagPieces)),
+                     [](const std::vector<std::string>& arr) {
+                         std::string s;
+                         for (const std::string& p : arr)
+                             s += p;
+                         // The events file ends a tag where the next one begins.
+                         for (std::size_t i; (i = s.find(kTimeTagPrefix)) != std::string::npos;)
+                             s[i] = '(';
+                         return kTimeTagPrefix + s;
+                     });
         const auto timeTag = gen::oneOf(gen::just(std::string()), madeTag, damagedTag);
         const auto waveTag = gen::oneOf(gen::just(std::string()), gen::just(std::string("[Wave=Tada.wav")),
                                         gen::map(gen::string<std::string>(), [](const std::string& s) {
@@ -172,7 +177,7 @@ RC_GTEST_PROP(ICalRoundTripLaw, ExportThenImportIsTheIdentity, (const std::vecto
     RC_ASSERT(without.arrEvents.size() == arrExpected.size());
     for (std::size_t i = 0; i < arrExpected.size(); ++i) {
         CEvent expected = arrExpected[i];
-        expected.m_strTimeTag = TimeTagWithoutTask(expected.m_strTimeTag);
+        expected.m_strTimeTag = CICalConverter::TimeTagWithoutTasks(expected.m_strTimeTag);
         RC_ASSERT(*without.arrEvents[i].pEvent == expected);
     }
 }
@@ -185,7 +190,7 @@ RC_GTEST_PROP(ICalRoundTripLaw, OneResourceWithoutTaskComesBackWithoutIt, (const
     const SICalImportResult r = CICalConverter::Import(strText, Options(true));
     RC_ASSERT(r.arrEvents.size() == 1u);
     CEvent expected = ev;
-    expected.m_strTimeTag = TimeTagWithoutTask(expected.m_strTimeTag);
+    expected.m_strTimeTag = CICalConverter::TimeTagWithoutTasks(expected.m_strTimeTag);
     RC_ASSERT(*r.arrEvents[0].pEvent == expected);
 }
 
