@@ -29,11 +29,14 @@ CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled
     });
 }
 
-QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate) {
+QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate, const std::string& strNote) {
     const QString strTime =
         QString("%1:%2").arg(nHHMM / 100, 2, 10, QChar('0')).arg(nHHMM % 100, 2, 10, QChar('0'));
-    return bLate ? QString("Alarm of %1 (late: the computer was asleep)").arg(strTime)
-                 : QString("Alarm %1").arg(strTime);
+    // The summary alone is what many servers and screen readers speak: it names the note too.
+    const QString strShortNote = QString::fromStdString(strNote).simplified();
+    const QString strHead = bLate ? QString("Alarm of %1 (late: the computer was asleep)").arg(strTime)
+                                  : QString("Alarm %1").arg(strTime);
+    return strShortNote.isEmpty() ? strHead : strHead + ": " + strShortNote.toHtmlEscaped();
 }
 
 void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping) {
@@ -42,8 +45,9 @@ void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate
     // A new repeating alarm takes over the sound, and so the Stop button.
     if (bLooping && m_nLoopId != 0)
         m_notifications.Close(std::exchange(m_nLoopId, 0));
-    m_notifications.Notify(AlarmSummary(nHHMM, bLate), Plain(strNote), bLooping, 0,
-                           bLooping ? QString("loop") : QString());
+    // Critical urgency: an alarm stays until seen and is spoken, never left to expire unheard.
+    m_notifications.Notify(AlarmSummary(nHHMM, bLate, strNote), Plain(strNote), bLooping, 0,
+                           bLooping ? QString("loop") : QString(), true);
 }
 
 void CPirkoNotices::LoopStopped() {

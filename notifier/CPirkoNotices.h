@@ -24,8 +24,9 @@ public:
     // The day's list as the engine built it: its counts and first entries.
     void ShowDayList(const CPirkoEngine& engine);
 
-    // The texts, for the notifications and their tests. nHHMM is hours * 100 + minutes.
-    static QString AlarmSummary(int nHHMM, bool bLate);
+    // The texts, for the notifications and their tests. nHHMM is hours * 100 + minutes; the alarm's
+    // summary ends with the note on one line ("Alarm 07:30: Wake the dog").
+    static QString AlarmSummary(int nHHMM, bool bLate, const std::string& strNote);
     static QString DayListSummary(const CPirkoEngine& engine);
     static QString DayListBody(const CPirkoEngine& engine);
 
