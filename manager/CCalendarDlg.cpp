@@ -198,13 +198,15 @@ int CCalendarDlg::FocusedDay() const {
     if (!pFocus || pFocus == m_pSpin)
         return 0;
     const QVariant id = pFocus->property("controlId");
-    return id.isValid() && Cell(id.toInt()) == pFocus ? QString::fromStdString(m_month.CellText(id.toInt())).toInt()
-                                                       : 0;
+    return id.isValid() && Cell(id.toInt()) == pFocus
+               ? QString::fromStdString(m_month.CellText(id.toInt())).toInt()
+               : 0;
 }
 
 QString CCalendarDlg::DayName(int nCellId) const {
     const int nDay = QString::fromStdString(m_month.CellText(nCellId)).toInt();
-    QString strName = QString("%1 %2 %3").arg(nDay).arg(s_arrMonths[(m_month.m_nMonth - 1) % 12]).arg(m_month.m_nYear);
+    QString strName =
+        QString("%1 %2 %3").arg(nDay).arg(s_arrMonths[(m_month.m_nMonth - 1) % 12]).arg(m_month.m_nYear);
     if (m_month.ColourOf(nCellId) == CCalendarMonth::ECellColour::Today)
         strName += ", today";
     if (m_month.IsEventCell(nCellId))
@@ -242,8 +244,8 @@ void CCalendarDlg::MoveFocus(int nDays, bool bMonth) {
     const CZeltoDoc& doc = m_view.GetDocument();
     auto fnDaysIn = [this] {
         int n = 0;
-        for (int id = CCalendarMonth::FIRST_CELL; id < CCalendarMonth::FIRST_CELL + CCalendarMonth::CELL_COUNT;
-             ++id)
+        for (int id = CCalendarMonth::FIRST_CELL;
+             id < CCalendarMonth::FIRST_CELL + CCalendarMonth::CELL_COUNT; ++id)
             n = std::max(n, QString::fromStdString(m_month.CellText(id)).toInt());
         return n;
     };
@@ -333,7 +335,6 @@ void CCalendarDlg::OnDeltaposSpin(int nDelta) {
     if (bMoved)
         FillMonth();
 }
-
 
 void CCalendarDlg::OnHitTest(QWidget* pChild) {
     if (!IsWindow() || !m_bSmart || pChild == nullptr || pChild == m_pWnd)

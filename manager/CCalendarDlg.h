@@ -70,7 +70,7 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void FillMonth(); // fill, title, colours, names; the keyboard stays where it is
+    void FillMonth();       // fill, title, colours, names; the keyboard stays where it is
     int FocusedDay() const; // the day of the cell with the focus, 0 for none
     void ApplyColours();
     void Show(bool bBySetting);

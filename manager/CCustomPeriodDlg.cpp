@@ -1,8 +1,8 @@
 #include "CCustomPeriodDlg.h"
 
+#include "CAccessibleRole.h"
 #include "CCustomPeriodCode.h"
 #include "CDataExchange.h"
-#include "CAccessibleRole.h"
 #include "CDialogUnits.h"
 #include "CUpDownCtrl.h"
 
@@ -76,7 +76,8 @@ CCustomPeriodDlg::CCustomPeriodDlg(IMessageSink& sink, QWidget* pParent) : QDial
     auto* pFrom = new QLabel(" from the specified date.", this);
     du.Place(pFrom, 72, 47, 120, 9);
 
-    m_pOrdinal = MakeList(this, "ordinalList", "Week of the month", 1107, CCustomPeriodCode::s_arrOrdinals, 5);
+    m_pOrdinal =
+        MakeList(this, "ordinalList", "Week of the month", 1107, CCustomPeriodCode::s_arrOrdinals, 5);
     du.Place(m_pOrdinal, 72, 60, 50, 13);
     m_pWeekday = MakeList(this, "weekdayList", "Weekday", 1108, CCustomPeriodCode::s_arrWeekdays, 7);
     du.Place(m_pWeekday, 126, 60, 66, 13);

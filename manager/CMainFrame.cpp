@@ -177,7 +177,8 @@ void CMainFrame::BuildMenus() {
     connect(pPrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
 
     // The dialogs behind these commands are connected by their own code; until then they are off.
-    for (int nId : {ID_EDIT_FIND, ID_CALENDAR, ID_SETTINGS, ID_STARTUP_SETTINGS, ID_CUSTOM_PERIOD, ID_CALENDAR_KEYS})
+    for (int nId :
+         {ID_EDIT_FIND, ID_CALENDAR, ID_SETTINGS, ID_STARTUP_SETTINGS, ID_CUSTOM_PERIOD, ID_CALENDAR_KEYS})
         Action(nId)->setEnabled(false);
 }
 

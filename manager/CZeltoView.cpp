@@ -683,12 +683,19 @@ QString CZeltoView::ShownEventText() const {
     const int nCount = mode == EFormMode::Search ? static_cast<int>(m_engine.Hits().size())
                        : pList                   ? static_cast<int>(pList->size())
                                                  : 0;
-    const QString strDate =
-        QString("%1 %2 %3").arg(m_nDay).arg(m_nMonth >= 1 && m_nMonth <= 12 ? kMonthNames[m_nMonth - 1] : "")
-            .arg(m_nYear);
+    const QString strDate = QString("%1 %2 %3")
+                                .arg(m_nDay)
+                                .arg(m_nMonth >= 1 && m_nMonth <= 12 ? kMonthNames[m_nMonth - 1] : "")
+                                .arg(m_nYear);
     const QString strNote = QString::fromStdString(m_strNote).simplified();
-    const char* pszWhat = mode == EFormMode::Search ? "Hit" : mode == EFormMode::Edit ? "Editing event" : "Event";
-    return QString("%1 %2 of %3, %4: %5").arg(pszWhat).arg(m_engine.Position()).arg(nCount).arg(strDate, strNote);
+    const char* pszWhat = mode == EFormMode::Search ? "Hit"
+                          : mode == EFormMode::Edit ? "Editing event"
+                                                    : "Event";
+    return QString("%1 %2 of %3, %4: %5")
+        .arg(pszWhat)
+        .arg(m_engine.Position())
+        .arg(nCount)
+        .arg(strDate, strNote);
 }
 
 void CZeltoView::Announce() {

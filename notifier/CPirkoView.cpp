@@ -120,10 +120,11 @@ void CPirkoView::Show(const std::string& strDateLine, int nCurrent, const std::s
     m_pNoteEdit->setPlainText(ToQt(strNoteLine));
     m_pTotalEdit->setText(QString::number(nTotal));
     // The up-down control, where the focus stays, names the entry: a screen reader speaks the change.
-    const QString strEntry = QString("Entry %1 of %2, %3: %4")
-                                 .arg(nCurrent)
-                                 .arg(nTotal)
-                                 .arg(m_pDateEdit->text().simplified(), m_pNoteEdit->toPlainText().simplified());
+    const QString strEntry =
+        QString("Entry %1 of %2, %3: %4")
+            .arg(nCurrent)
+            .arg(nTotal)
+            .arg(m_pDateEdit->text().simplified(), m_pNoteEdit->toPlainText().simplified());
     CAccessibleRole::Rename(m_pSpin, strEntry);
     m_pSpin->SetShownValue(nCurrent, nTotal > 0 ? 1 : 0, nTotal);
     Trace(strDateLine, nCurrent, strNoteLine, nTotal);

@@ -31,7 +31,8 @@ bool HasActivate(const QWidget* p) {
 
 } // namespace
 
-CAccessibleRole::CAccessibleRole(QWidget* pWidget, QAccessible::Role role) : QAccessibleWidget(pWidget, role) {}
+CAccessibleRole::CAccessibleRole(QWidget* pWidget, QAccessible::Role role)
+    : QAccessibleWidget(pWidget, role) {}
 
 void CAccessibleRole::Set(QWidget* pWidget, QAccessible::Role role) {
     // One factory for the program; Qt asks it before its own for every object.

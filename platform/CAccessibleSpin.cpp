@@ -13,8 +13,8 @@ int IntProperty(const QWidget* p, const char* pszName) {
 CAccessibleSpin::CAccessibleSpin(QWidget* pWidget) : QAccessibleWidget(pWidget, QAccessible::SpinBox) {}
 
 void CAccessibleSpin::SetValue(QWidget* pWidget, int nValue, int nMinimum, int nMaximum) {
-    const bool bChanged = IntProperty(pWidget, "accessibleValue") != nValue ||
-                          !pWidget->property("accessibleValue").isValid();
+    const bool bChanged =
+        IntProperty(pWidget, "accessibleValue") != nValue || !pWidget->property("accessibleValue").isValid();
     pWidget->setProperty("accessibleValue", nValue);
     pWidget->setProperty("accessibleMinimum", nMinimum);
     pWidget->setProperty("accessibleMaximum", nMaximum);
@@ -33,7 +33,8 @@ void* CAccessibleSpin::interface_cast(QAccessible::InterfaceType type) {
 QString CAccessibleSpin::text(QAccessible::Text t) const {
     // Arrows beside a field are named after it.
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-        if (const auto* pBuddy = qobject_cast<QWidget*>(widget()->property("accessibleBuddy").value<QObject*>()))
+        if (const auto* pBuddy =
+                qobject_cast<QWidget*>(widget()->property("accessibleBuddy").value<QObject*>()))
             if (QAccessibleInterface* p = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(pBuddy)))
                 return p->text(QAccessible::Name);
     if (t == QAccessible::Value) {

@@ -1,6 +1,6 @@
-// What a screen reader meets in a window: each control shown that Tab reaches must have a name that is neither
-// empty, nor its class, nor the title of a group box, nor (for a drop-down list) its chosen entry, and a
-// role of a control. Shared by the widget tests of both programs.
+// What a screen reader meets in a window: each control shown that Tab reaches must have a name that is
+// neither empty, nor its class, nor the title of a group box, nor (for a drop-down list) its chosen entry,
+// and a role of a control. Shared by the widget tests of both programs.
 #pragma once
 
 #include <QAccessible>
@@ -38,7 +38,8 @@ inline QStringList NamingFaults(QWidget* pWindow) {
         if (!(p->focusPolicy() & Qt::TabFocus) || !p->isVisibleTo(pWindow) || p->window() != pWindow)
             continue;
         QAccessibleInterface* pFace = QAccessible::queryAccessibleInterface(p);
-        const QString strWho = p->objectName().isEmpty() ? QString(p->metaObject()->className()) : p->objectName();
+        const QString strWho =
+            p->objectName().isEmpty() ? QString(p->metaObject()->className()) : p->objectName();
         if (!pFace) {
             arrFaults << strWho + ": no accessible interface";
             continue;
@@ -55,4 +56,3 @@ inline QStringList NamingFaults(QWidget* pWindow) {
     }
     return arrFaults;
 }
-

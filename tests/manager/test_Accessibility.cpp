@@ -2,6 +2,7 @@
 // every window and dialog has a name and a role a listener understands, Tab follows the layout without a
 // trap, the periodicity opens from the keyboard, and what the form shows after a step, a search, a
 // delete or a list change reaches the focused control's name.
+#include "AccessibleNaming.h"
 #include "CAboutDlg.h"
 #include "CCalendarDlg.h"
 #include "CCustomPeriodCommand.h"
@@ -20,7 +21,6 @@
 #include "CSyncSettingsDlg.h"
 #include "CTimeSpecDlg.h"
 #include "CTutorialDlg.h"
-#include "AccessibleNaming.h"
 #include "ViewTestKit.h"
 
 #include <QAccessible>
@@ -36,16 +36,18 @@ constexpr int MONTHLY = 2;
 class Accessibility : public CViewFixture {
 protected:
     void StartWithEvents() {
-        WriteEvents(EventsBytes({{2024, 6, 1, 4, "tax return", 0}, {2024, 6, 2, 4, "dentist", 0},
-                                 {2024, 6, 3, 4, "pay tax", 0}},
-                                {{2024, 6, 24, 4, "Rent", MONTHLY}}));
+        WriteEvents(EventsBytes(
+            {{2024, 6, 1, 4, "tax return", 0}, {2024, 6, 2, 4, "dentist", 0}, {2024, 6, 3, 4, "pay tax", 0}},
+            {{2024, 6, 24, 4, "Rent", MONTHLY}}));
         Start();
         m_pDialogs = CFormDialogs::Attach(*m_pFrame);
     }
     QAccessibleInterface* Face(const char* pszName) const {
         return QAccessible::queryAccessibleInterface(Child(pszName));
     }
-    QString NameOf(QWidget* p) const { return QAccessible::queryAccessibleInterface(p)->text(QAccessible::Name); }
+    QString NameOf(QWidget* p) const {
+        return QAccessible::queryAccessibleInterface(p)->text(QAccessible::Name);
+    }
     QWidget* Focus() const { return QApplication::focusWidget(); }
     QString FocusName() const { return Focus() ? Focus()->objectName() : QString("<none>"); }
     // The object names Tab visits from pStart until it comes back (at most nBound steps).
@@ -87,7 +89,8 @@ TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasANameAndARole) {
              PressAction();
          }},
         {"search", [this] { return std::make_unique<CSearchDlg>(m_pView); }, [] {}},
-        {"custom periodicities", [this] { return std::make_unique<CCustomPeriodDlg>(m_sink, m_pView); }, [] {}},
+        {"custom periodicities", [this] { return std::make_unique<CCustomPeriodDlg>(m_sink, m_pView); },
+         [] {}},
         {"time, alarm and task",
          [this] {
              auto p = std::make_unique<CTimeSpecDlg>(m_sink, Folder(), m_pView);
@@ -96,19 +99,26 @@ TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasANameAndARole) {
          },
          [] {}},
         {"sounds", [&] { return std::make_unique<CSoundsDlg>(strSounds, m_sound, m_sink, m_pView); }, [] {}},
-        {"pictures", [&] { return std::make_unique<CPictureCustomDlg>(*m_pProfile, strSounds, m_sink, m_pView); },
-         [] {}},
+        {"pictures",
+         [&] { return std::make_unique<CPictureCustomDlg>(*m_pProfile, strSounds, m_sink, m_pView); }, [] {}},
         {"new icon", [&] { return std::make_unique<CNewIconDlg>(strSounds, m_sink, m_pView); }, [] {}},
         {"new bitmap", [&] { return std::make_unique<CNewBitmapDlg>(strSounds, m_sink, m_pView); }, [] {}},
         {"file choice",
-         [&] { return std::make_unique<CFileChoiceDlg>(strSounds, "*.ico", "Choose:", 1000, m_sink, m_pView); }, [] {}},
+         [&] {
+             return std::make_unique<CFileChoiceDlg>(strSounds, "*.ico", "Choose:", 1000, m_sink, m_pView);
+         },
+         [] {}},
         {"settings", [this] { return std::make_unique<CSettingsDlg>(m_sink, m_pView); }, [] {}},
-        {"start-up settings", [this] { return std::make_unique<CStartUpSettingsDlg>(m_sink, m_pView); }, [] {}},
+        {"start-up settings", [this] { return std::make_unique<CStartUpSettingsDlg>(m_sink, m_pView); },
+         [] {}},
         {"synchronization",
-         [this] { return std::make_unique<CSyncSettingsDlg>(*m_pProfile, m_strExeFolder, Folder(), m_pView); },
+         [this] {
+             return std::make_unique<CSyncSettingsDlg>(*m_pProfile, m_strExeFolder, Folder(), m_pView);
+         },
          [] {}},
         {"statistics", [this] { return std::make_unique<CStatisticsDlg>(m_pView); }, [] {}},
-        {"tutorial", [this] { return std::make_unique<CTutorialDlg>(Folder() + "Help/index.html", m_pView); }, [] {}},
+        {"tutorial", [this] { return std::make_unique<CTutorialDlg>(Folder() + "Help/index.html", m_pView); },
+         [] {}},
         {"about", [this] { return std::make_unique<CAboutDlg>(m_pView); }, [] {}},
     };
     for (const SWindow& w : arrWindows) {
@@ -142,9 +152,9 @@ TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasANameAndARole) {
 }
 
 TEST_F(Accessibility, TabFollowsTheLayoutInBothDateOrdersAndNeverStaysPut) {
-    const QStringList arrAfterDate{"yearEdit",     "noteEdit",       "notifyCheck",   "advanceEdit", "onceRadio",
-                                   "periodicityLabel", "rememberButton", "periodicButton", "oneTimeButton",
-                                   "browseSpin"};
+    const QStringList arrAfterDate{"yearEdit",      "noteEdit",         "notifyCheck",    "advanceEdit",
+                                   "onceRadio",     "periodicityLabel", "rememberButton", "periodicButton",
+                                   "oneTimeButton", "browseSpin"};
     struct SCase {
         const char* pszIni;
         bool bBrowse;
@@ -154,7 +164,8 @@ TEST_F(Accessibility, TabFollowsTheLayoutInBothDateOrdersAndNeverStaysPut) {
         {"[Default]\nMonth/Day form=1\n", false, QStringList{"monthEdit", "dayEdit"} + arrAfterDate},
         {"[Default]\nMonth/Day form=0\n", false, QStringList{"dayEdit", "monthEdit"} + arrAfterDate},
         // Browse mode: the shown fields are passed by, the note is read; the locked frequency is reached.
-        {"[Default]\nMonth/Day form=1\n", true,
+        {"[Default]\nMonth/Day form=1\n",
+         true,
          {"noteEdit", "notifyCheck", "onceRadio", "periodicityLabel", "rememberButton", "periodicButton",
           "oneTimeButton", "browseSpin"}},
     };

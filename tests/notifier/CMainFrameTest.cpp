@@ -1,7 +1,7 @@
 // The notifier window offscreen: the form's texts, hiding to the tray, the icon's menu, reloading and
 // the end of the program with its placement.
-#include "AccessibleNaming.h"
 #include "CMainFrame.h"
+#include "AccessibleNaming.h"
 #include "CPirkoView.h"
 #include "CUpDownControl.h"
 #include "EngineFixture.h"
@@ -128,7 +128,8 @@ TEST_F(FrameTest, TheEntryShownIsReachableByKeyboardAndScreenReader) {
     EXPECT_EQ(pFace->valueInterface()->maximumValue().toInt(), 2);
     pSpin->setFocus(Qt::TabFocusReason);
     QTest::keyClick(pSpin, Qt::Key_Down);
-    EXPECT_TRUE(pFace->text(QAccessible::Name).startsWith("Entry 2 of 2, ")) << pFace->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(pFace->text(QAccessible::Name).startsWith("Entry 2 of 2, "))
+        << pFace->text(QAccessible::Name).toStdString();
     EXPECT_NE(pFace->text(QAccessible::Name), strFirst);
     EXPECT_EQ(pFace->valueInterface()->currentValue().toInt(), 2);
 
