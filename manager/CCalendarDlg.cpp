@@ -1,10 +1,15 @@
 #include "CCalendarDlg.h"
 
+#include "CAccessibleRole.h"
+#include "CAccessibleSpin.h"
 #include "CDialogUnits.h"
 #include "CZeltoView.h"
 #include "IClock.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDialog>
+#include <QFocusFrame>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,9 +18,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 const char* const s_arrHeads[7] = {"M", "T", "W", "Th", "F", "S", "Sn"};
-}
+const char* const s_arrMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+} // namespace
 
 CCalendarDlg::CCalendarDlg(CZeltoView& view) : QObject(&view), m_bSmart(view.SmartCalendar()), m_view(view) {
     connect(&view, &CZeltoView::calendarOpenRequested, this, &CCalendarDlg::OpenBySetting);
@@ -39,6 +48,7 @@ bool CCalendarDlg::Create() {
     auto* pWnd = new QDialog(&m_view, Qt::Tool | Qt::FramelessWindowHint);
     m_pWnd = pWnd;
     pWnd->setObjectName("calendarWindow");
+    pWnd->setWindowTitle("Calendar");
     pWnd->setProperty("controlId", 134);
     pWnd->setAttribute(Qt::WA_ShowWithoutActivating);
     pWnd->setFont(CDialogUnits::DialogFont());
@@ -88,6 +98,8 @@ bool CCalendarDlg::Create() {
             pCell->setMargin(0);
             pCell->setMouseTracking(true);
             pCell->installEventFilter(this);
+            CAccessibleRole::Set(pCell, QAccessible::Cell);
+            pCell->setFocusPolicy(Qt::NoFocus); // days of the month take it when filled
             du.Place(pCell, 6 + 14 * c, 36 + 12 * r, 11, 10);
             m_arrCells[static_cast<std::size_t>(7 * r + c)] = pCell;
         }
@@ -99,6 +111,9 @@ bool CCalendarDlg::Create() {
     m_pSpin->setProperty("controlId", 1010);
     m_pSpin->setFocusPolicy(Qt::StrongFocus);
     m_pSpin->installEventFilter(this);
+    CAccessibleRole::Set(m_pSpin, QAccessible::SpinBox);
+    m_pSpin->setAccessibleName("Month");
+    m_pSpin->setAccessibleDescription("Left: previous month, Right: next month");
     auto* pRow = new QHBoxLayout(m_pSpin);
     pRow->setContentsMargins(0, 0, 0, 0);
     pRow->setSpacing(0);
@@ -106,6 +121,7 @@ bool CCalendarDlg::Create() {
          {std::tuple{Qt::LeftArrow, "previousMonth", +1}, std::tuple{Qt::RightArrow, "nextMonth", -1}}) {
         auto* pButton = new QToolButton(m_pSpin);
         pButton->setObjectName(pszName);
+        pButton->setAccessibleName(nDelta > 0 ? "Previous month" : "Next month");
         pButton->setArrowType(arrow);
         pButton->setAutoRepeat(true);
         pButton->setFocusPolicy(Qt::NoFocus);
@@ -115,6 +131,9 @@ bool CCalendarDlg::Create() {
         pRow->addWidget(pButton);
     }
     du.Place(m_pSpin, 14, 114, 76, 16);
+    auto* pDayFocus = new QFocusFrame(pWnd);
+    pDayFocus->setObjectName("dayFocus");
+    pDayFocus->hide();
 
     pWnd->setFixedSize(du.X(106), du.Y(132));
     // Beside the form, at its template place, never over the form itself.
@@ -123,7 +142,9 @@ bool CCalendarDlg::Create() {
 
     m_month.Open(m_view.Services().clock.Now());
     FillMonth();
+    m_pSpin->setFocus(Qt::OtherFocusReason);
     pWnd->show();
+    // The keyboard stays with the form ("Calendar Days" moves it here).
     m_view.ActionButton()->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -147,15 +168,137 @@ void CCalendarDlg::FillMonth() {
     m_bSmart = m_view.SmartCalendar();
     const CZeltoDoc& doc = m_view.GetDocument();
     m_month.Fill(doc.m_arrOneTime, doc.m_arrPeriodic);
+    const int nFocusedDay = FocusedDay();
     for (int id = CCalendarMonth::FIRST_CELL; id < CCalendarMonth::FIRST_CELL + CCalendarMonth::CELL_COUNT;
-         ++id)
-        Cell(id)->setText(QString::fromStdString(m_month.CellText(id)));
+         ++id) {
+        QLabel* pCell = Cell(id);
+        const QString strDay = QString::fromStdString(m_month.CellText(id));
+        pCell->setText(strDay);
+        // Days take the keyboard from the arrow keys, F6 and a click; Tab goes between the focused
+        // day and the month spinner.
+        pCell->setFocusPolicy(strDay.isEmpty() ? Qt::NoFocus : Qt::ClickFocus);
+        CAccessibleRole::Rename(pCell, strDay.isEmpty() ? QString("No day") : DayName(id));
+    }
     m_strTitle = m_month.Title();
     m_pTitle->setText(QString::fromStdString(m_strTitle));
+    m_pSpin->setProperty("accessibleValueText", QString::fromStdString(m_strTitle));
+    CAccessibleSpin::SetValue(m_pSpin, m_month.m_nYear * 12 + m_month.m_nMonth - 1,
+                              CCalendarMonth::FIRST_YEAR * 12, CCalendarMonth::LAST_YEAR * 12 + 11);
+    CAccessibleRole::Rename(m_pWnd, "Calendar, " + QString::fromStdString(m_strTitle));
     ApplyColours();
-    // The keyboard stays with the form.
-    m_pSpin->setFocus(Qt::OtherFocusReason);
-    m_view.ActionButton()->setFocus(Qt::OtherFocusReason);
+    // A refill leaves the keyboard where it is: a day being looked at stays (clamped to the new month).
+    if (nFocusedDay != 0)
+        FocusDay(nFocusedDay);
+}
+
+int CCalendarDlg::FocusedDay() const {
+    if (!IsWindow())
+        return 0;
+    QWidget* pFocus = m_pWnd->focusWidget();
+    if (!pFocus || pFocus == m_pSpin)
+        return 0;
+    const QVariant id = pFocus->property("controlId");
+    return id.isValid() && Cell(id.toInt()) == pFocus
+               ? QString::fromStdString(m_month.CellText(id.toInt())).toInt()
+               : 0;
+}
+
+QString CCalendarDlg::DayName(int nCellId) const {
+    const int nDay = QString::fromStdString(m_month.CellText(nCellId)).toInt();
+    QString strName =
+        QString("%1 %2 %3").arg(nDay).arg(s_arrMonths[(m_month.m_nMonth - 1) % 12]).arg(m_month.m_nYear);
+    if (m_month.ColourOf(nCellId) == CCalendarMonth::ECellColour::Today)
+        strName += ", today";
+    if (m_month.IsEventCell(nCellId))
+        strName += ", has events";
+    return strName;
+}
+
+void CCalendarDlg::FocusDay(int nDay) {
+    if (!IsWindow())
+        return;
+    QLabel* pLast = nullptr;
+    for (int id = CCalendarMonth::FIRST_CELL; id < CCalendarMonth::FIRST_CELL + CCalendarMonth::CELL_COUNT;
+         ++id) {
+        const int nCellDay = QString::fromStdString(m_month.CellText(id)).toInt();
+        if (nCellDay == 0)
+            continue;
+        pLast = Cell(id);
+        if (nCellDay == nDay)
+            break;
+    }
+    if (!pLast)
+        return;
+    // Only the focused day stands in the Tab chain, beside the month spinner.
+    for (QLabel* p : m_arrCells)
+        if (p->focusPolicy() == Qt::StrongFocus)
+            p->setFocusPolicy(Qt::ClickFocus);
+    pLast->setFocusPolicy(Qt::StrongFocus);
+    pLast->setFocus(Qt::OtherFocusReason);
+}
+
+void CCalendarDlg::MoveFocus(int nDays, bool bMonth) {
+    int nDay = FocusedDay();
+    if (nDay == 0)
+        return;
+    const CZeltoDoc& doc = m_view.GetDocument();
+    auto fnDaysIn = [this] {
+        int n = 0;
+        for (int id = CCalendarMonth::FIRST_CELL;
+             id < CCalendarMonth::FIRST_CELL + CCalendarMonth::CELL_COUNT; ++id)
+            n = std::max(n, QString::fromStdString(m_month.CellText(id)).toInt());
+        return n;
+    };
+    if (bMonth) {
+        const bool bMoved = nDays > 0 ? m_month.NextMonth(doc.m_arrOneTime, doc.m_arrPeriodic)
+                                      : m_month.PreviousMonth(doc.m_arrOneTime, doc.m_arrPeriodic);
+        if (bMoved) {
+            FillMonth();
+            FocusDay(std::min(nDay, fnDaysIn()));
+        }
+        return;
+    }
+    nDay += nDays;
+    if (nDay < 1) {
+        if (!m_month.PreviousMonth(doc.m_arrOneTime, doc.m_arrPeriodic))
+            return;
+        FillMonth();
+        nDay += fnDaysIn();
+    } else if (nDay > fnDaysIn()) {
+        nDay -= fnDaysIn();
+        if (!m_month.NextMonth(doc.m_arrOneTime, doc.m_arrPeriodic))
+            return;
+        FillMonth();
+    }
+    FocusDay(nDay);
+}
+
+void CCalendarDlg::OnEnterDay(int nCellId) {
+    const int nDay = m_month.EventDayOf(nCellId);
+    QLabel* pCell = Cell(nCellId);
+    if (nDay == 0 || !pCell)
+        return;
+    m_view.ShowFirstOnDate(m_month.m_nYear, m_month.m_nMonth, nDay);
+    if (m_view.Mode() == EFormMode::Browse)
+        CAccessibleRole::Rename(pCell, DayName(nCellId) + ". " + m_view.ShownEventText());
+}
+
+void CCalendarDlg::OnCalendarKeys() {
+    if (IsWindow() && m_pWnd->isActiveWindow()) {
+        // Back to the form, where the keyboard was.
+        m_view.window()->activateWindow();
+        return;
+    }
+    if (!m_view.IsCalendarShown())
+        Show(false);
+    if (!IsWindow())
+        return;
+    m_pWnd->activateWindow();
+    m_pWnd->raise();
+    const int nToday = m_month.ColourOf(m_month.m_nTodayCell) == CCalendarMonth::ECellColour::Today
+                           ? QString::fromStdString(m_month.CellText(m_month.m_nTodayCell)).toInt()
+                           : 1;
+    FocusDay(FocusedDay() != 0 ? FocusedDay() : nToday);
 }
 
 void CCalendarDlg::ApplyColours() {
@@ -204,7 +347,10 @@ void CCalendarDlg::OnHitTest(QWidget* pChild) {
 }
 
 void CCalendarDlg::OnCloseKey() {
+    const bool bHadKeyboard = IsWindow() && m_pWnd->isActiveWindow();
     DestroyWindow();
+    if (bHadKeyboard)
+        m_view.window()->activateWindow();
     m_view.SetCalendarShown(false);
     emit m_view.commandUiChanged();
 }
@@ -258,15 +404,54 @@ bool CCalendarDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
     case QEvent::MouseButtonRelease:
         m_bDragging = false;
         return pWatched != m_pSpin;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // A focus frame round the day with the keyboard (the cells' colours hide any of their own).
+        auto* pFrame = m_pWnd->findChild<QFocusFrame*>("dayFocus", Qt::FindDirectChildrenOnly);
+        if (auto* pCell = qobject_cast<QLabel*>(pWatched); pCell && pCell != m_pTitle && pFrame) {
+            const bool bIn = pEvent->type() == QEvent::FocusIn;
+            pFrame->setWidget(bIn ? pCell : nullptr);
+            pFrame->setVisible(bIn);
+        }
+        break;
+    }
     case QEvent::KeyPress: {
         const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
         if (nKey == Qt::Key_Escape) {
             OnCloseKey();
             return true;
         }
+        if (nKey == Qt::Key_F6) {
+            OnCalendarKeys();
+            return true;
+        }
         if (pWatched == m_pSpin && (nKey == Qt::Key_Left || nKey == Qt::Key_Right)) {
             OnDeltaposSpin(nKey == Qt::Key_Right ? -1 : +1);
             return true;
+        }
+        const QVariant id = pWatched->property("controlId");
+        if (pWatched != m_pWnd && id.isValid() && Cell(id.toInt()) == pWatched) {
+            switch (nKey) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                MoveFocus(nKey == Qt::Key_Left ? -1 : +1, false);
+                return true;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                MoveFocus(nKey == Qt::Key_Up ? -7 : +7, false);
+                return true;
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                MoveFocus(nKey == Qt::Key_PageUp ? -1 : +1, true);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                OnEnterDay(id.toInt());
+                return true;
+            default:
+                break;
+            }
         }
         break;
     }

@@ -3,6 +3,10 @@
 // whose right-hand arrow goes to the next month. Dragged by any point; with Smart Calendar on, moving
 // over a yellow day shows that day's first event in the form. The view keeps one object for its life;
 // only the window comes and goes.
+// From the keyboard: "Calendar Days" (F6) moves the keyboard to the days and back; the arrow keys go
+// from day to day (across months), Page Up and Page Down by months, Enter shows the day's first event,
+// Escape closes. Each day is named for screen readers with its date and whether it is today or holds
+// events.
 #pragma once
 
 #include "CCalendarMonth.h"
@@ -44,6 +48,17 @@ public:
     void OnHitTest(QWidget* pChild);
     // Escape: the window goes and the view's flag and check mark follow.
     void OnCloseKey();
+    // "Calendar Days" (F6): from the form to the calendar's days (opening it first), or back.
+    void OnCalendarKeys();
+    // The keyboard on the day nDay of the displayed month (its last day when nDay lies beyond it).
+    void FocusDay(int nDay);
+    // The day cell with the keyboard focus moves by nDays (a whole month with bMonth), across months.
+    void MoveFocus(int nDays, bool bMonth);
+    // Enter on a day: the form shows its first event (nothing in edit or search mode, or on a day
+    // without events); the cell's name then says the event.
+    void OnEnterDay(int nCellId);
+    // A day's name: "24 December 2026, today, has events".
+    QString DayName(int nCellId) const;
 
     QLabel* Cell(int nCellId) const;
 
@@ -55,7 +70,8 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void FillMonth(); // fill, title, colours, keyboard back to the form
+    void FillMonth();       // fill, title, colours, names; the keyboard stays where it is
+    int FocusedDay() const; // the day of the cell with the focus, 0 for none
     void ApplyColours();
     void Show(bool bBySetting);
 

@@ -2,28 +2,18 @@
 
 #include "CCustomPeriodCode.h"
 #include "CCustomPeriodDlg.h"
+#include "CPeriodicityLabel.h"
 #include "CZeltoView.h"
 
-#include <QLabel>
-#include <QMouseEvent>
 #include <QRadioButton>
 
 CCustomPeriodCommand::CCustomPeriodCommand(CZeltoView& view)
-    : QObject(&view), m_view(view), m_pLabel(view.findChild<QLabel*>("periodicityLabel")),
+    : QObject(&view), m_view(view), m_pLabel(view.findChild<CPeriodicityLabel*>("periodicityLabel")),
       m_pOther(view.findChild<QRadioButton*>("otherRadio")) {
     m_fnRunDialog = [](CCustomPeriodDlg& dlg) { return dlg.DoModal(); };
     if (m_pLabel)
-        m_pLabel->installEventFilter(this);
+        connect(m_pLabel, &CPeriodicityLabel::activated, this, &CCustomPeriodCommand::OnClickPeriodLabel);
     connect(&view, &CZeltoView::otherFrequencyClicked, this, &CCustomPeriodCommand::OnOtherFrequency);
-}
-
-bool CCustomPeriodCommand::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == m_pLabel && pEvent->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        OnClickPeriodLabel();
-        return true;
-    }
-    return QObject::eventFilter(pWatched, pEvent);
 }
 
 void CCustomPeriodCommand::OnClickPeriodLabel() {
@@ -56,7 +46,7 @@ void CCustomPeriodCommand::DescribeOrPrompt() {
     // Refreshes the yellow warning colour together with the text.
     m_view.RefreshPeriodicityLabel();
     if (m_view.CustomPeriod() == 0)
-        m_pLabel->setText("Specify...");
+        m_pLabel->SetText("Specify...");
     else
-        m_pLabel->setText(QString::fromStdString(CCustomPeriodCode::Describe(m_view.CustomPeriod())));
+        m_pLabel->SetText(QString::fromStdString(CCustomPeriodCode::Describe(m_view.CustomPeriod())));
 }

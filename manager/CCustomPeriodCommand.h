@@ -1,5 +1,6 @@
-// The form's side of the custom periodicity: a left click on the periodicity label (1112) opens
-// "Custom Periodicities"; selecting OTHER (1109) shows the code's description or "Specify...".
+// The form's side of the custom periodicity: a left click on the periodicity label (1112), Space or
+// Enter on it, or the command "Custom Periodicity..." opens "Custom Periodicities"; selecting OTHER
+// (1109) shows the code's description or "Specify...".
 #pragma once
 
 #include <QObject>
@@ -8,7 +9,7 @@
 
 class CCustomPeriodDlg;
 class CZeltoView;
-class QLabel;
+class CPeriodicityLabel;
 class QRadioButton;
 
 class CCustomPeriodCommand : public QObject {
@@ -25,13 +26,10 @@ public:
     // Tests replace the modal run; the default runs the dialog modally. Returns 1 (OK) or 2 (Cancel).
     std::function<int(CCustomPeriodDlg&)> m_fnRunDialog;
 
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-
 private:
     void DescribeOrPrompt(); // the description of a non-zero code, else "Specify..."
 
     CZeltoView& m_view;
-    QLabel* m_pLabel;
+    CPeriodicityLabel* m_pLabel;
     QRadioButton* m_pOther;
 };

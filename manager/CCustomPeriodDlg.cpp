@@ -1,5 +1,6 @@
 #include "CCustomPeriodDlg.h"
 
+#include "CAccessibleRole.h"
 #include "CCustomPeriodCode.h"
 #include "CDataExchange.h"
 #include "CDialogUnits.h"
@@ -15,9 +16,12 @@
 #include <QRadioButton>
 
 namespace {
-QComboBox* MakeList(QWidget* pParent, const char* pszName, int nId, const char* const* arrItems, int nCount) {
+QComboBox* MakeList(QWidget* pParent, const char* pszName, const char* pszAccessible, int nId,
+                    const char* const* arrItems, int nCount) {
     auto* p = new QComboBox(pParent);
     p->setObjectName(pszName);
+    CAccessibleRole::Set(p, QAccessible::ComboBox);
+    p->setAccessibleName(pszAccessible);
     p->setProperty("controlId", nId);
     for (int i = 0; i < nCount; ++i)
         p->addItem(arrItems[i]);
@@ -57,6 +61,7 @@ CCustomPeriodDlg::CCustomPeriodDlg(IMessageSink& sink, QWidget* pParent) : QDial
     m_pCount = new QLineEdit(this);
     m_pCount->setObjectName("countEdit");
     m_pCount->setProperty("controlId", 1104);
+    m_pCount->setAccessibleName("Count");
     m_pCount->setAlignment(Qt::AlignRight);
     m_pCount->installEventFilter(this);
     du.Place(m_pCount, 72, 33, 22, 12);
@@ -66,14 +71,15 @@ CCustomPeriodDlg::CCustomPeriodDlg(IMessageSink& sink, QWidget* pParent) : QDial
     m_pCountSpin->SetBuddy(m_pCount);
     du.Place(m_pCountSpin, 94, 33, 9, 12);
 
-    m_pUnit = MakeList(this, "unitList", 1105, CCustomPeriodCode::s_arrUnits, 4);
+    m_pUnit = MakeList(this, "unitList", "Unit", 1105, CCustomPeriodCode::s_arrUnits, 4);
     du.Place(m_pUnit, 108, 32, 58, 13);
     auto* pFrom = new QLabel(" from the specified date.", this);
     du.Place(pFrom, 72, 47, 120, 9);
 
-    m_pOrdinal = MakeList(this, "ordinalList", 1107, CCustomPeriodCode::s_arrOrdinals, 5);
+    m_pOrdinal =
+        MakeList(this, "ordinalList", "Week of the month", 1107, CCustomPeriodCode::s_arrOrdinals, 5);
     du.Place(m_pOrdinal, 72, 60, 50, 13);
-    m_pWeekday = MakeList(this, "weekdayList", 1108, CCustomPeriodCode::s_arrWeekdays, 7);
+    m_pWeekday = MakeList(this, "weekdayList", "Weekday", 1108, CCustomPeriodCode::s_arrWeekdays, 7);
     du.Place(m_pWeekday, 126, 60, 66, 13);
     auto* pMonth = new QLabel("of the month.", this);
     du.Place(pMonth, 72, 75, 120, 9);

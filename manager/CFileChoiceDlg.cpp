@@ -1,5 +1,6 @@
 #include "CFileChoiceDlg.h"
 
+#include "CAccessibleRole.h"
 #include "CDataExchange.h"
 #include "CDialogUnits.h"
 #include "ComboList.h"
@@ -23,6 +24,8 @@ CFileChoiceDlg::CFileChoiceDlg(std::string strSoundsFolder, std::string strPatte
     pFrame->setLineWidth(2);
     du.Place(pFrame, 0, 0, 104, 58);
 
+    // No title bar: the prompt names the pop-up for a screen reader.
+    setAccessibleName(QString(strPrompt).remove(':').trimmed());
     auto* pPrompt = new QLabel(strPrompt, this);
     pPrompt->setObjectName("promptText");
     du.Place(pPrompt, 7, 6, 90, 10);
@@ -30,6 +33,7 @@ CFileChoiceDlg::CFileChoiceDlg(std::string strSoundsFolder, std::string strPatte
     m_pList = new QComboBox(this);
     m_pList->setObjectName("fileList");
     m_pList->setProperty("controlId", nListId);
+    CAccessibleRole::Set(m_pList, QAccessible::ComboBox);
     m_pList->setMaxVisibleItems(12);
     du.Place(m_pList, 7, 18, 90, 14);
     pPrompt->setBuddy(m_pList);

@@ -29,6 +29,10 @@ CFormDialogs::CFormDialogs(CMainFrame& frame, CZeltoView& view)
     QAction* pCalendar = frame.Action(CMainFrame::ID_CALENDAR);
     connect(pFind, &QAction::triggered, this, &CFormDialogs::OnFind);
     connect(pCalendar, &QAction::triggered, m_pCalendar, &CCalendarDlg::OnCalendar);
+    connect(frame.Action(CMainFrame::ID_CALENDAR_KEYS), &QAction::triggered, m_pCalendar,
+            &CCalendarDlg::OnCalendarKeys);
+    connect(frame.Action(CMainFrame::ID_CUSTOM_PERIOD), &QAction::triggered, m_pCustomPeriod,
+            &CCustomPeriodCommand::OnClickPeriodLabel);
     // After the frame's own update of the command states.
     connect(&view, &CZeltoView::commandUiChanged, this, &CFormDialogs::UpdateCommandUi);
     UpdateCommandUi();
@@ -53,5 +57,7 @@ void CFormDialogs::UpdateCommandUi() {
     m_frame.Action(CMainFrame::ID_EDIT_FIND)->setEnabled(CanFind());
     QAction* pCalendar = m_frame.Action(CMainFrame::ID_CALENDAR);
     pCalendar->setEnabled(true);
+    m_frame.Action(CMainFrame::ID_CALENDAR_KEYS)->setEnabled(true);
+    m_frame.Action(CMainFrame::ID_CUSTOM_PERIOD)->setEnabled(true);
     pCalendar->setChecked(m_frame.GetView()->IsCalendarShown() != 0);
 }

@@ -1,5 +1,6 @@
 // Hangs the search, the calendar, the custom periodicity and the time dialog on the form and the
-// frame's commands: "Find an Event..." (57636), "Calendar" (32776) and the view's hooks. One object a
+// frame's commands: "Find an Event..." (57636), "Calendar" (32776), "Calendar Days" (F6), "Custom
+// Periodicity..." and the view's hooks. One object a
 // view, owned by the view.
 #pragma once
 

@@ -97,6 +97,9 @@ void CMainFrame::BuildMenus() {
     pEdit->addAction(AddCommand(ID_DELETE_ACTIVE, "Delete Active Event", "Delete current Event\nDelete"));
     pEdit->addSeparator();
     pEdit->addAction(AddCommand(ID_EDIT_FIND, "Find an Event...", "Find an event by keyword from its note"));
+    pEdit->addAction(AddCommand(ID_CUSTOM_PERIOD, "Custom &Periodicity...",
+                                "Choose the custom periodicity of an OTHER event\nCustom Periodicity",
+                                QKeySequence("Ctrl+Shift+P")));
 
     QMenu* pView = menuBar()->addMenu("&View");
     pView->addAction(AddCommand(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar"));
@@ -104,6 +107,9 @@ void CMainFrame::BuildMenus() {
         AddCommand(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar"));
     pView->addSeparator();
     pView->addAction(AddCommand(ID_CALENDAR, "Calendar", "Show/Hide Calendar\nCalendar ON/OFF"));
+    pView->addAction(AddCommand(ID_CALENDAR_KEYS, "Calendar &Days",
+                                "Move the keyboard to the calendar's days and back\nCalendar Days",
+                                QKeySequence("F6")));
     pView->addSeparator();
     pView->addAction(AddCommand(ID_ZELTO_ME, "Zelto Me", "Execute StartUp module\nZelto Me"));
     pView->addSeparator();
@@ -171,7 +177,8 @@ void CMainFrame::BuildMenus() {
     connect(pPrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
 
     // The dialogs behind these commands are connected by their own code; until then they are off.
-    for (int nId : {ID_EDIT_FIND, ID_CALENDAR, ID_SETTINGS, ID_STARTUP_SETTINGS})
+    for (int nId :
+         {ID_EDIT_FIND, ID_CALENDAR, ID_SETTINGS, ID_STARTUP_SETTINGS, ID_CUSTOM_PERIOD, ID_CALENDAR_KEYS})
         Action(nId)->setEnabled(false);
 }
 

@@ -51,6 +51,8 @@ public:
         ID_FILE_EXPORT = 32801,
         ID_FILE_SYNC = 33011,     // a CalDAV synchronization pass now, CSyncCommand
         ID_SYNC_SETTINGS = 33012, // the synchronization's account and options
+        ID_CUSTOM_PERIOD = 33013, // the periodicity label's dialog from the keyboard
+        ID_CALENDAR_KEYS = 33014, // the keyboard to the calendar's days and back
     };
 
     CMainFrame(CZeltoDoc& doc, const CZeltoServices& services, QWidget* pParent = nullptr);

@@ -1,5 +1,6 @@
 #include "CPictureCustomDlg.h"
 
+#include "CAccessibleRole.h"
 #include "CBuiltinPictures.h"
 #include "CDataExchange.h"
 #include "CDialogUnits.h"
@@ -51,6 +52,7 @@ CPictureCustomDlg::CPictureCustomDlg(const CProfile& profile, std::string strSou
         auto* pCombo = new QComboBox(this);
         pCombo->setObjectName(pszName);
         pCombo->setProperty("controlId", nId);
+        CAccessibleRole::Set(pCombo, QAccessible::ComboBox);
         pCombo->setMaxVisibleItems(12);
         du.Place(pCombo, 120, y, 92, 14);
         pLabel->setBuddy(pCombo);

@@ -24,6 +24,7 @@ CSearchDlg::CSearchDlg(QWidget* pParent) : QDialog(pParent) {
     m_pKeyword = new QLineEdit(this);
     m_pKeyword->setObjectName("keywordEdit");
     m_pKeyword->setProperty("controlId", 1027);
+    m_pKeyword->setAccessibleName("Keyword");
     du.Place(m_pKeyword, 8, 19, 170, 13);
 
     auto* pHint = new QLabel("(case-insensitive search of the notes)", this);

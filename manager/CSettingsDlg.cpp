@@ -73,11 +73,14 @@ CSettingsDlg::CSettingsDlg(IMessageSink& sink, QWidget* pParent)
     m_pAutoDelete =
         Check(pData, du, ptData, 15, 83, 106, "Delete events older than", "autoDeleteCheck", 1000);
     m_pAutoDeleteDays = Edit(pData, du, ptData, 124, 81, "autoDeleteDaysEdit", 1001);
+    // Named for themselves, not after their group box.
+    m_pAutoDeleteDays->setAccessibleName("Delete events older than, days");
     Make<QLabel>(pData, du, ptData, 150, 83, 30, 11)->setText("days");
     m_pOrdering =
         Check(pData, du, ptData, 15, 97, 160, "Chronologically order all events", "orderingCheck", 1009);
     Make<QLabel>(pData, du, ptData, 17, 113, 96, 11)->setText("Default advance notice:");
     m_pDefaultAdvance = Edit(pData, du, ptData, 124, 111, "defaultAdvanceEdit", 1008);
+    m_pDefaultAdvance->setAccessibleName("Default advance notice, days");
     Make<QLabel>(pData, du, ptData, 150, 113, 30, 11)->setText("days");
     // Tab order follows the template: the members' order is for the exchange only.
     QWidget::setTabOrder(m_pAutoDelete, m_pAutoDeleteDays);

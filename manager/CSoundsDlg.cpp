@@ -1,5 +1,6 @@
 #include "CSoundsDlg.h"
 
+#include "CAccessibleRole.h"
 #include "CBuiltinPictures.h"
 #include "CDataExchange.h"
 #include "CDialogUnits.h"
@@ -47,6 +48,8 @@ CSoundsDlg::CSoundsDlg(std::string strSoundsFolder, ISoundService& sound, IMessa
     m_pList = new QComboBox(this);
     m_pList->setObjectName("soundList");
     m_pList->setProperty("controlId", 1091);
+    CAccessibleRole::Set(m_pList, QAccessible::ComboBox);
+    m_pList->setAccessibleName("Sound");
     m_pList->setMaxVisibleItems(12);
     du.Place(m_pList, 36, 38, 102, 14);
 

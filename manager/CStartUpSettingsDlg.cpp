@@ -58,6 +58,8 @@ CStartUpSettingsDlg::CStartUpSettingsDlg(IMessageSink& sink, QWidget* pParent)
     m_pAutomated = Control(Make<QCheckBox>(pAuto, du, ptAuto, 15, 18, 112, 11), "automatedCheck", 1026,
                            "Automated with timer step:");
     m_pTimerStep = Control(Make<QLineEdit>(pAuto, du, ptAuto, 128, 16, 22, 13), "timerStepEdit", 1027);
+    // Named for themselves, not after their group box.
+    m_pTimerStep->setAccessibleName("Automated with timer step, seconds");
     Make<QLabel>(pAuto, du, ptAuto, 154, 18, 40, 11)->setText("seconds");
     m_pAutoClosing = Control(Make<QCheckBox>(pAuto, du, ptAuto, 15, 36, 66, 11), "autoClosingCheck", 1028,
                              "Automatically :");
@@ -67,12 +69,14 @@ CStartUpSettingsDlg::CStartUpSettingsDlg(IMessageSink& sink, QWidget* pParent)
                              "Set to taskbar");
     Make<QLabel>(pAuto, du, ptAuto, 203, 37, 20, 10)->setText("after");
     m_pCycles = Control(Make<QLineEdit>(pAuto, du, ptAuto, 224, 34, 20, 13), "cyclesEdit", 1105);
+    m_pCycles->setAccessibleName("Close or go to the taskbar after, cycles");
     Make<QLabel>(pAuto, du, ptAuto, 247, 37, 28, 10)->setText("cycles");
     m_pBackground = Control(Make<QCheckBox>(pAuto, du, ptAuto, 27, 51, 150, 11), "backgroundCheck", 1030,
                             "Apply only when in background");
     m_pPeriodicNotify = Control(Make<QCheckBox>(pAuto, du, ptAuto, 15, 68, 124, 11), "periodicNotifyCheck",
                                 1046, "Periodic notification every :");
     m_pMinutes = Control(Make<QLineEdit>(pAuto, du, ptAuto, 140, 66, 26, 13), "minutesEdit", 1047);
+    m_pMinutes->setAccessibleName("Periodic notification every, minutes");
     Make<QLabel>(pAuto, du, ptAuto, 170, 68, 40, 11)->setText("minutes");
     m_arrCloseAction = {pClose, pTaskbar};
 

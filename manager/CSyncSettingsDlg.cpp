@@ -56,6 +56,7 @@ CSyncSettingsDlg::CSyncSettingsDlg(CProfile& profile, const std::string& strExeF
     connect(m_pFind, &QPushButton::clicked, this, &CSyncSettingsDlg::OnFindCalendars);
     m_pCalendars = new QListWidget(this);
     m_pCalendars->setObjectName("calendarList");
+    m_pCalendars->setAccessibleName("Calendars of the account");
     // Calendars found belong to the address and user they were found with.
     for (QLineEdit* p : {m_pAddress, m_pUser})
         connect(p, &QLineEdit::textEdited, m_pCalendars, &QListWidget::clear);

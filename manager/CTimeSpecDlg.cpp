@@ -1,5 +1,6 @@
 #include "CTimeSpecDlg.h"
 
+#include "CAccessibleRole.h"
 #include "CDataExchange.h"
 #include "CDialogUnits.h"
 #include "CUpDownCtrl.h"
@@ -105,10 +106,14 @@ CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWi
     m_pHourSpin = Named(new CUpDownCtrl(this), "hourSpin", 1079);
     du.Place(m_pHourSpin, 42, 14, 10, 12);
     m_pHour = Named(new QLineEdit(this), "hourEdit", 1078);
+    m_pHour->setAccessibleName("Hour");
+    m_pHourSpin->setAccessibleName("Hour");
     du.Place(m_pHour, 52, 14, 16, 12);
     m_pMinute = Named(new QLineEdit(this), "minuteEdit", 1080);
+    m_pMinute->setAccessibleName("Minute");
     du.Place(m_pMinute, 70, 14, 16, 12);
     m_pMinuteSpin = Named(new CUpDownCtrl(this), "minuteSpin", 1081);
+    m_pMinuteSpin->setAccessibleName("Minute");
     du.Place(m_pMinuteSpin, 86, 14, 10, 12);
     auto* pAm = Named(new QRadioButton("AM", this), "amRadio", 1082);
     du.Place(pAm, 98, 11, 30, 10);
@@ -125,6 +130,7 @@ CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWi
     du.Place(m_pActivate, 8, 48, 42, 10);
     // The lead's spinner sits at the right edge of its field, as a right-aligned buddy spinner does.
     m_pAdvance = Named(new QLineEdit(this), "advanceEdit", 1086);
+    m_pAdvance->setAccessibleName("Minutes in advance");
     m_pAdvance->setAlignment(Qt::AlignRight);
     du.Place(m_pAdvance, 52, 46, 21, 14);
     m_pAdvanceSpin = Named(new CUpDownCtrl(this), "advanceSpin", 1087);
@@ -133,6 +139,8 @@ CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWi
     du.Place(new QLabel("minutes in advance", this), 86, 48, 70, 8);
     du.Place(new QLabel("Sound file to use:", this), 10, 63, 72, 9);
     m_pSound = Named(new QComboBox(this), "soundList", 1088);
+    CAccessibleRole::Set(m_pSound, QAccessible::ComboBox);
+    m_pSound->setAccessibleName("Sound file to use");
     du.Place(m_pSound, 8, 74, 80, 13);
     m_pContinuous = Named(new QCheckBox("Play it continuously ", this), "continuousCheck", 1090);
     du.Place(m_pContinuous, 92, 76, 80, 10);
@@ -140,6 +148,7 @@ CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWi
         Named(new QCheckBox("At the same time execute the following program:", this), "executeCheck", 1100);
     du.Place(m_pExecute, 8, 92, 164, 10);
     m_pProgram = Named(new QLineEdit(this), "programEdit", 1098);
+    m_pProgram->setAccessibleName("Program to execute");
     du.Place(m_pProgram, 8, 104, 118, 14);
     auto* pBrowse = Named(new QPushButton("Browse...", this), "browseButton", 1099);
     du.Place(pBrowse, 130, 104, 38, 14);

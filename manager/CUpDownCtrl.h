@@ -1,6 +1,8 @@
 // A small up-down control (two stacked arrow buttons).
 // With a buddy edit it steps the buddy's number within [lo, hi] (no wrap); without a buddy it only
 // reports steps: -1 for the up arrow or the Up key, +1 for the down arrow or the Down key.
+// Screen readers see a spin button whose value is the buddy's number, or without a buddy the value the
+// owner gives with SetShownValue; a dotted frame shows the keyboard focus.
 #pragma once
 
 #include <QWidget>
@@ -13,7 +15,7 @@ class CUpDownCtrl : public QWidget {
 public:
     explicit CUpDownCtrl(QWidget* pParent = nullptr);
 
-    void SetBuddy(QLineEdit* pBuddy) { m_pBuddy = pBuddy; }
+    void SetBuddy(QLineEdit* pBuddy);
     QLineEdit* GetBuddy() const { return m_pBuddy; }
     void SetRange(int nLower, int nUpper);
     int Lower() const { return m_nLower; }
@@ -24,6 +26,10 @@ public:
 
     // One step: nDelta < 0 is the up arrow, > 0 the down arrow.
     void Step(int nDelta);
+    // Whether the step being reported came from a key (Up, Down) rather than an arrow's click.
+    bool IsKeyStep() const { return m_bKeyStep; }
+    // Without a buddy: the value a screen reader reads (a position nValue of nMinimum..nMaximum).
+    void SetShownValue(int nValue, int nMinimum, int nMaximum);
 
     QSize sizeHint() const override;
 
@@ -34,6 +40,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
 
 private:
     QLineEdit* m_pBuddy = nullptr;
@@ -41,4 +50,5 @@ private:
     QToolButton* m_pDown;
     int m_nLower = 0;
     int m_nUpper = 100;
+    bool m_bKeyStep = false;
 };

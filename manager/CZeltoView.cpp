@@ -1,11 +1,13 @@
 #include "CZeltoView.h"
 
+#include "CAccessibleRole.h"
 #include "CAnimationFrames.h"
 #include "CCustomPeriodCode.h"
 #include "CDataExchange.h"
 #include "CDigitsValidator.h"
 #include "CFormEngine.h"
 #include "CFormPictures.h"
+#include "CPeriodicityLabel.h"
 #include "CProfile.h"
 #include "CStartLoad.h"
 #include "CStatisticsDlg.h"
@@ -19,9 +21,12 @@
 #include "NoteLineBreaks.h"
 #include "ProgramFolder.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,9 +51,11 @@ const char* const kBrowseCaption = "SEARCH...";
 const char* const kSearchCaption = "EXIT  SEARCH";
 const char* const kPeriods = "Periods...";
 
-QLineEdit* MakeNumberEdit(QWidget* pParent, const char* pszName, int nId, int nChars) {
+QLineEdit* MakeNumberEdit(QWidget* pParent, const char* pszName, const char* pszAccessible, int nId,
+                          int nChars) {
     auto* p = new QLineEdit(pParent);
     p->setObjectName(pszName);
+    p->setAccessibleName(pszAccessible);
     p->setProperty("controlId", nId);
     // Digits only, as the template's number style: a pasted or emptied field still reaches the check.
     p->setValidator(new CDigitsValidator(p));
@@ -61,12 +68,16 @@ QLineEdit* MakeNumberEdit(QWidget* pParent, const char* pszName, int nId, int nC
 CUpDownCtrl* MakeSpin(QWidget* pParent, const char* pszName, int nId, QLineEdit* pBuddy) {
     auto* p = new CUpDownCtrl(pParent);
     p->setObjectName(pszName);
+    p->setAccessibleName(pBuddy->accessibleName());
     p->setProperty("controlId", nId);
     p->SetBuddy(pBuddy);
     p->setFocusPolicy(Qt::NoFocus); // the attached field keeps the focus; its arrow keys step it
     p->setFixedHeight(pBuddy->sizeHint().height());
     return p;
 }
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
 
 struct tm LocalNow(const IClock& clock) {
     const std::time_t t = clock.Now();
@@ -136,6 +147,9 @@ void CZeltoView::BuildForm() {
     m_pEntryFrame->setProperty("controlId", 1066);
     m_pEntryFrame->setFrameShape(QFrame::StyledPanel);
     m_pEntryFrame->setFrameShadow(QFrame::Sunken);
+    // A group of the form's fields for a screen reader, not a window of its own.
+    CAccessibleRole::Set(m_pEntryFrame, QAccessible::Grouping);
+    m_pEntryFrame->setAccessibleName("Event");
     auto* pEntry = new QVBoxLayout(m_pEntryFrame);
     pEntry->setContentsMargins(10, 8, 10, 10);
 
@@ -144,11 +158,11 @@ void CZeltoView::BuildForm() {
     m_pDateOrder->setProperty("controlId", 1055);
     pEntry->addWidget(m_pDateOrder);
 
-    m_pDay = MakeNumberEdit(m_pEntryFrame, "dayEdit", 1002, 2);
+    m_pDay = MakeNumberEdit(m_pEntryFrame, "dayEdit", "Day", 1002, 2);
     m_pDaySpin = MakeSpin(m_pEntryFrame, "daySpin", 1019, m_pDay);
-    m_pMonth = MakeNumberEdit(m_pEntryFrame, "monthEdit", 1005, 2);
+    m_pMonth = MakeNumberEdit(m_pEntryFrame, "monthEdit", "Month", 1005, 2);
     m_pMonthSpin = MakeSpin(m_pEntryFrame, "monthSpin", 1024, m_pMonth);
-    m_pYear = MakeNumberEdit(m_pEntryFrame, "yearEdit", 1004, 4);
+    m_pYear = MakeNumberEdit(m_pEntryFrame, "yearEdit", "Year", 1004, 4);
     m_pYearSpin = MakeSpin(m_pEntryFrame, "yearSpin", 1025, m_pYear);
     m_pDaySpin->SetRange(1, 31);
     m_pMonthSpin->SetRange(1, 12);
@@ -161,6 +175,7 @@ void CZeltoView::BuildForm() {
     m_pNote = new QPlainTextEdit(m_pEntryFrame);
     m_pNote->setObjectName("noteEdit");
     m_pNote->setProperty("controlId", 1001);
+    m_pNote->setAccessibleName("Note");
     m_pNote->setTabChangesFocus(true); // Enter makes a new line, Tab leaves the note
     m_pNote->setMinimumSize(340, 90);  // wide enough for the status bar to show whole prompts
     pEntry->addWidget(m_pNote, 1);
@@ -169,8 +184,9 @@ void CZeltoView::BuildForm() {
     m_pNotify = new QCheckBox("Notify me", m_pEntryFrame);
     m_pNotify->setObjectName("notifyCheck");
     m_pNotify->setProperty("controlId", 1018);
-    m_pAdvance = MakeNumberEdit(m_pEntryFrame, "advanceEdit", 1003, 2);
+    m_pAdvance = MakeNumberEdit(m_pEntryFrame, "advanceEdit", "Days in advance", 1003, 2);
     auto* pDaysLabel = new QLabel("days in advance", m_pEntryFrame);
+    pDaysLabel->setBuddy(m_pAdvance);
     pNotifyRow->addWidget(m_pNotify);
     pNotifyRow->addSpacing(16);
     pNotifyRow->addWidget(m_pAdvance);
@@ -199,7 +215,7 @@ void CZeltoView::BuildForm() {
         m_arrFrequency.append(p);
         pFreq->addWidget(p, i / 3, i % 3);
     }
-    m_pPeriodicity = new QLabel(kPeriods, pFrequencyBox);
+    m_pPeriodicity = new CPeriodicityLabel(kPeriods, pFrequencyBox);
     m_pPeriodicity->setObjectName("periodicityLabel");
     m_pPeriodicity->setProperty("controlId", 1112);
     m_pPeriodicity->setAlignment(Qt::AlignCenter);
@@ -240,12 +256,20 @@ void CZeltoView::BuildForm() {
     m_pPositionEdit->setReadOnly(true);
     m_pPositionEdit->setAlignment(Qt::AlignCenter);
     m_pPositionEdit->setFixedWidth(m_pPositionEdit->fontMetrics().horizontalAdvance("0000") + 16);
+    m_pPositionEdit->setAccessibleName("Position");
+    // The browse spinner beside it names the position and the event: Tab passes the field by (a click
+    // hands the focus on to the spinner).
+    m_pPositionEdit->setFocusPolicy(Qt::ClickFocus);
     m_pBrowse = new CUpDownCtrl(this);
     m_pBrowse->setObjectName("browseSpin");
     m_pBrowse->setProperty("controlId", 1006);
     m_pBrowse->setFixedHeight(m_pPositionEdit->sizeHint().height() + 8);
     m_pBrowse->setFixedWidth(22);
     m_pBrowse->setToolTip("Previous (up) and next (down) event");
+    m_pBrowse->setAccessibleName("Browse events");
+    m_pBrowse->setAccessibleDescription("Up: previous event, Down: next event");
+    m_pFocusFrame = new QFocusFrame(this);
+    m_pFocusFrame->hide();
     pBrowseRow->addStretch(1);
     pBrowseRow->addWidget(m_pPositionEdit);
     pBrowseRow->addWidget(m_pBrowse);
@@ -276,16 +300,37 @@ void CZeltoView::BuildForm() {
          std::initializer_list<QWidget*>{m_pNote, m_pDay, m_pMonth, m_pYear, m_pAdvance, m_pPositionEdit})
         p->installEventFilter(this);
 
-    setTabOrder(m_pDay, m_pMonth);
-    setTabOrder(m_pMonth, m_pYear);
-    setTabOrder(m_pYear, m_pNote);
-    setTabOrder(m_pNote, m_pNotify);
-    setTabOrder(m_pNotify, m_pAdvance);
-    setTabOrder(m_pAdvance, m_arrFrequency[0]);
-    setTabOrder(m_arrFrequency[0], m_pAction);
-    setTabOrder(m_pAction, m_pPeriodicButton);
-    setTabOrder(m_pPeriodicButton, m_pOneTimeButton);
-    setTabOrder(m_pOneTimeButton, m_pBrowse);
+    SetTabChain();
+    // The focus frame follows the action button and the periodicity label, whose own looks hide the
+    // focus; a name lent to a control for an event goes back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
+        const bool bFramed = pNow && (pNow == m_pAction || pNow == m_pPeriodicity);
+        m_pFocusFrame->setWidget(bFramed ? pNow : nullptr);
+        m_pFocusFrame->setVisible(bFramed);
+        if (pNow != m_pAnnounced)
+            RestoreAnnounced();
+    });
+}
+
+void CZeltoView::SetTabChain() {
+    QWidget* arrChain[] = {m_bMonthDayForm ? m_pMonth : m_pDay,
+                           m_bMonthDayForm ? m_pDay : m_pMonth,
+                           m_pYear,
+                           m_pNote,
+                           m_pNotify,
+                           m_pAdvance,
+                           m_arrFrequency[0],
+                           m_arrFrequency[1],
+                           m_arrFrequency[2],
+                           m_arrFrequency[3],
+                           m_arrFrequency[4],
+                           m_pPeriodicity,
+                           m_pAction,
+                           m_pPeriodicButton,
+                           m_pOneTimeButton,
+                           m_pBrowse};
+    for (std::size_t i = 0; i + 1 < std::size(arrChain); ++i)
+        setTabOrder(arrChain[i], arrChain[i + 1]);
 }
 
 void CZeltoView::PlaceDateFields() {
@@ -305,9 +350,9 @@ void CZeltoView::PlaceDateFields() {
     m_pDateRow->addWidget(m_pYear);
     m_pDateRow->addWidget(m_pYearSpin);
     m_pDateRow->addStretch(1);
-    // Only the places swap: Tab goes day, month, year in either form.
-    setTabOrder(m_pDay, m_pMonth);
-    setTabOrder(m_pMonth, m_pYear);
+    // Tab follows the places: month, day, year in the month-first form (once the form is built).
+    if (m_pBrowse)
+        SetTabChain();
     // Move the fields now, not at the next layout pass: the outer layout must see the row as changed.
     if (QLayout* pLayout = m_pEntryFrame->layout()) {
         pLayout->invalidate();
@@ -384,7 +429,7 @@ void CZeltoView::NewEventForm() {
     UpdateData(false);
     RefreshTimeText();
     RefreshSoundText();
-    m_pPeriodicity->setText(kPeriods);
+    m_pPeriodicity->SetText(kPeriods);
     UnlockFrequency();
     m_pDay->setFocus(Qt::OtherFocusReason);
 }
@@ -416,6 +461,9 @@ void CZeltoView::ApplyModeLook() {
     const bool bEntry = m_engine.Mode() == EFormMode::Add || m_engine.Mode() == EFormMode::Edit;
     for (QLineEdit* p : {m_pDay, m_pMonth, m_pYear, m_pAdvance}) {
         p->setReadOnly(!bEntry);
+        // Shown only: Tab passes them by (the browse spinner's name says the date) and a click hands the
+        // focus to the spinner; the note stays reachable, read-only, to be read in full.
+        p->setFocusPolicy(bEntry ? Qt::StrongFocus : Qt::ClickFocus);
         p->setCursor(bEntry ? Qt::IBeamCursor : Qt::ArrowCursor); // a text field's own pointer when typing
     }
     m_pNote->setReadOnly(!bEntry);
@@ -448,7 +496,7 @@ void CZeltoView::OnFrequencyClicked(int nId) {
         return;
     }
     // Another frequency than OTHER: a code chosen before is no longer described.
-    m_pPeriodicity->setText(m_nCustomPeriod != 0 ? QString() : QString(kPeriods));
+    m_pPeriodicity->SetText(m_nCustomPeriod != 0 ? QString() : QString(kPeriods));
     UpdatePeriodicityColour();
 }
 
@@ -472,7 +520,7 @@ void CZeltoView::UpdatePeriodicityColour() {
 }
 
 void CZeltoView::RefreshPeriodicityLabel() {
-    m_pPeriodicity->setText(m_nCustomPeriod != 0
+    m_pPeriodicity->SetText(m_nCustomPeriod != 0
                                 ? QString::fromStdString(CCustomPeriodCode::Describe(m_nCustomPeriod))
                                 : QString(kPeriods));
     UpdatePeriodicityColour();
@@ -492,7 +540,8 @@ bool CZeltoView::eventFilter(QObject* pWatched, QEvent* pEvent) {
                     m_pBrowse->setFocus(Qt::OtherFocusReason);
                 }
             }
-        } else if (m_engine.Mode() != EFormMode::Add && m_engine.Mode() != EFormMode::Edit) {
+        } else if (pWatched != m_pNote && m_engine.Mode() != EFormMode::Add &&
+                   m_engine.Mode() != EFormMode::Edit) {
             m_pBrowse->setFocus(Qt::OtherFocusReason);
         }
     } else if (pEvent->type() == QEvent::KeyPress) {
@@ -551,7 +600,9 @@ void CZeltoView::OnAdd() {
     if (!m_engine.CheckEntry(*pEvent))
         return;
     m_nCustomPeriod = pEvent->m_nCustomPeriod;
+    m_strAnnouncePrefix = "Event added. ";
     m_engine.Add(std::move(pEvent)); // the form then shows a new event
+    m_strAnnouncePrefix.clear();
 }
 
 bool CZeltoView::CanEditActive() const {
@@ -564,7 +615,7 @@ void CZeltoView::OnEditActive() {
     m_engine.BeginEdit();
     UnlockFrequency();
     if (m_nFrequency != FREQ_OTHER)
-        m_pPeriodicity->setText(kPeriods);
+        m_pPeriodicity->SetText(kPeriods);
     ApplyMode();
 }
 
@@ -579,9 +630,12 @@ void CZeltoView::OnFinishEditing() {
     m_nCustomPeriod = pEvent->m_nCustomPeriod;
     SetDateSpinnersEnabled(false);
     LockFrequency(m_nFrequency);
+    m_strAnnouncePrefix = "Event changed. ";
     m_engine.FinishEdit(std::move(pEvent), bWasDue);
     m_pAction->setFocus(Qt::OtherFocusReason);
     ApplyMode();
+    if (!m_strAnnouncePrefix.isEmpty()) // the form kept the event: no show has said it yet
+        Announce();
 }
 
 // ---- Lists and browsing ---------------------------------------------------------------------------
@@ -613,9 +667,66 @@ void CZeltoView::Show(EFormShow how) {
         NewEventForm();
         break;
     case EFormShow::Focus:
-        m_pAction->setFocus(Qt::OtherFocusReason);
+        if (!m_bKeyStep)
+            m_pAction->setFocus(Qt::OtherFocusReason);
+        if (m_strAnnouncePrefix.isEmpty())
+            m_strAnnouncePrefix = "No further event. ";
         break;
     }
+    Announce();
+}
+
+QString CZeltoView::ShownEventText() const {
+    const EFormMode mode = m_engine.Mode();
+    if (mode == EFormMode::Add)
+        return "New event";
+    const EventList* pList = const_cast<CFormEngine&>(m_engine).CurrentList();
+    const int nCount = mode == EFormMode::Search ? static_cast<int>(m_engine.Hits().size())
+                       : pList                   ? static_cast<int>(pList->size())
+                                                 : 0;
+    const QString strDate = QString("%1 %2 %3")
+                                .arg(m_nDay)
+                                .arg(m_nMonth >= 1 && m_nMonth <= 12 ? kMonthNames[m_nMonth - 1] : "")
+                                .arg(m_nYear);
+    const QString strNote = QString::fromStdString(m_strNote).simplified();
+    const char* pszWhat = mode == EFormMode::Search ? "Hit"
+                          : mode == EFormMode::Edit ? "Editing event"
+                                                    : "Event";
+    return QString("%1 %2 of %3, %4: %5")
+        .arg(pszWhat)
+        .arg(m_engine.Position())
+        .arg(nCount)
+        .arg(strDate, strNote);
+}
+
+void CZeltoView::Announce() {
+    RestoreAnnounced();
+    const QString strText = std::exchange(m_strAnnouncePrefix, QString()) + ShownEventText();
+    const EventList* pList = m_engine.CurrentList();
+    const int nCount = m_engine.Mode() == EFormMode::Search ? static_cast<int>(m_engine.Hits().size())
+                       : pList                              ? static_cast<int>(pList->size())
+                                                            : 0;
+    // The spinner carries the shown event for good; its value is the position.
+    CAccessibleRole::Rename(m_pBrowse, strText);
+    m_pBrowse->SetShownValue(m_engine.Position(), nCount > 0 ? 1 : 0, nCount);
+    QWidget* pFocus = QApplication::focusWidget();
+    if (!pFocus || pFocus == m_pBrowse || !isAncestorOf(pFocus))
+        return;
+    // Another control of the form has the focus (the action button after a search, a list button):
+    // it says the event until the focus leaves it.
+    m_pAnnounced = pFocus;
+    m_strAnnouncedBase = pFocus->accessibleName();
+    const QString strOwn = m_strAnnouncedBase.isEmpty()
+                               ? QAccessible::queryAccessibleInterface(pFocus)->text(QAccessible::Name)
+                               : m_strAnnouncedBase;
+    CAccessibleRole::Rename(pFocus, strOwn + ". " + strText);
+}
+
+void CZeltoView::RestoreAnnounced() {
+    if (QWidget* p = m_pAnnounced.data())
+        CAccessibleRole::Rename(p, m_strAnnouncedBase);
+    m_pAnnounced = nullptr;
+    m_strAnnouncedBase.clear();
 }
 
 void CZeltoView::ListsChanged() {
@@ -633,11 +744,12 @@ void CZeltoView::ShowEvent(int nPosition) {
     UpdateData(false);
     RefreshTimeText();
     RefreshSoundText();
-    m_pPeriodicity->setText(m_nCustomPeriod != 0
+    m_pPeriodicity->SetText(m_nCustomPeriod != 0
                                 ? QString::fromStdString(CCustomPeriodCode::Describe(m_nCustomPeriod))
                                 : QString());
     UpdatePeriodicityColour();
-    m_pAction->setFocus(Qt::OtherFocusReason);
+    if (!m_bKeyStep)
+        m_pAction->setFocus(Qt::OtherFocusReason);
 }
 
 void CZeltoView::ShowListFirst() {
@@ -651,7 +763,7 @@ void CZeltoView::ShowListFirst() {
         m_nCustomPeriod = 0;
         LockFrequency(FREQ_ONCE);
         UpdateData(false);
-        m_pPeriodicity->setText(QString());
+        m_pPeriodicity->SetText(QString());
     } else {
         LockFrequency(m_nFrequency);
         UpdateData(false);
@@ -671,10 +783,13 @@ void CZeltoView::OnPeriodicEvents() {
 }
 
 void CZeltoView::OnBrowseDelta(int nDelta) {
+    // A step from the keyboard keeps the focus on the spinner, so the next key steps on.
+    m_bKeyStep = m_pBrowse->IsKeyStep();
     if (nDelta < 0)
         OnPrevious();
     else if (nDelta > 0)
         OnNext();
+    m_bKeyStep = false;
 }
 
 void CZeltoView::OnPrevious() {
@@ -694,7 +809,11 @@ bool CZeltoView::CanDeleteActive() const {
 }
 
 void CZeltoView::OnDeleteActive() {
+    if (!m_engine.CanDeleteActive())
+        return;
+    m_strAnnouncePrefix = "Event deleted. ";
     m_engine.DeleteActive();
+    m_strAnnouncePrefix.clear();
 }
 
 void CZeltoView::ShowFirstOnDate(int nYear, int nMonth, int nDay) {
@@ -702,11 +821,17 @@ void CZeltoView::ShowFirstOnDate(int nYear, int nMonth, int nDay) {
 }
 
 bool CZeltoView::StartSearch(std::vector<std::uint32_t> arrHits) {
-    return m_engine.StartSearch(std::move(arrHits));
+    const std::size_t nHits = arrHits.size();
+    m_strAnnouncePrefix = nHits == 1 ? QString("1 hit. ") : QString("%1 hits. ").arg(nHits);
+    const bool bStarted = m_engine.StartSearch(std::move(arrHits));
+    m_strAnnouncePrefix.clear();
+    return bStarted;
 }
 
 void CZeltoView::LeaveSearch() {
+    m_strAnnouncePrefix = "Search ended. ";
     m_engine.LeaveSearch();
+    m_strAnnouncePrefix.clear();
 }
 
 void CZeltoView::ShowFound(int nList, int nPosition) {

@@ -10,6 +10,7 @@
 #include "CFormEngine.h"
 #include "CZeltoServices.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -19,10 +20,12 @@
 #include <string>
 #include <vector>
 
+class CPeriodicityLabel;
 class CUpDownCtrl;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QFocusFrame;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -61,7 +64,7 @@ public:
     void OnBrowseDelta(int nDelta); // 1006: < 0 previous, > 0 next
     void OnPrevious();
     void OnNext();
-    void OnNewEvent();      // 57600; ends a search first
+    void OnNewEvent();      // 57600; nothing in edit or search mode
     void OnEditActive();    // 32771
     void OnDeleteActive();  // 32773
     void OnFileSave();      // 57603
@@ -94,6 +97,10 @@ public:
     void LeaveSearch();                                   // "EXIT  SEARCH"
     void ShowFound(int nList, int nPosition);
     void RefreshPeriodicityLabel(); // "Periods..." or the description of the form's custom code
+    // The shown event in words: "Event 2 of 3, 24 December 2026: Buy presents" ("Hit 2 of 3, ..." in
+    // search mode, "New event" in add mode, "Editing event 2 of 3, ..." in edit mode).
+    QString ShownEventText() const;
+
     // Give the form a new tag or code; in browse or edit mode the shown stored event takes it at once
     // by the form engine's one rule (unsaved change, notifier told when due, saved at once when saving
     // on edits). A time tag whose alarm is off tells no notifier; a code makes the event OTHER.
@@ -184,6 +191,11 @@ private:
     void NewEventForm();           // a fresh event at the engine's position
     void ShowEvent(int nPosition); // the event at nPosition of the engine's current list
     void ShowListFirst();          // the first event of the engine's current list, as its button does
+    void SetTabChain();            // Tab follows the layout: the date fields in their shown order
+    // Puts the shown event into the browse spinner's name and value and, for the moment, into the name
+    // of the focused control, so that a screen reader speaks it (name and value change events).
+    void Announce();
+    void RestoreAnnounced(); // the focused control's own name again
     // IEntryForm: what the engine asks of the form.
     void Show(EFormShow how) override;
     void SaveNow() override { Save(); }
@@ -247,7 +259,14 @@ private:
     QPushButton* m_pOneTimeButton = nullptr;
     QLineEdit* m_pPositionEdit = nullptr;
     QLabel* m_pAnimation = nullptr;
-    QLabel* m_pPeriodicity = nullptr;
+    CPeriodicityLabel* m_pPeriodicity = nullptr;
     QFrame* m_pEntryFrame = nullptr;
     QWidget* m_pPictureArea = nullptr;
+    QFocusFrame* m_pFocusFrame = nullptr; // round the action button or the periodicity label with the focus
+    // What a screen reader hears of the shown event: the control whose name carries it, and its name
+    // without it.
+    QPointer<QWidget> m_pAnnounced;
+    QString m_strAnnouncedBase;
+    QString m_strAnnouncePrefix; // said before the event: "Event deleted. ", "3 hits. "
+    bool m_bKeyStep = false;     // a step from the browse spinner's keys keeps the focus there
 };

@@ -62,6 +62,7 @@ CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
             m_pEngine->OnDeltaPos(nDelta);
     });
     connect(m_pView, &CPirkoView::editFocused, this, [this] { m_pEngine->OnEditFocus(); });
+    connect(m_pView, &CPirkoView::editReadByKeyboard, this, [this] { m_pEngine->StopLoopingAlarm(); });
     connect(&m_timerCycle, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::CYCLE_TIMER); });
     connect(&m_timerQueue, &QTimer::timeout, this, [this] { OnTimer(CPirkoEngine::QUEUE_TIMER); });
     m_pEngine->SetWindow(*this);

@@ -35,17 +35,22 @@ CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled
     });
 }
 
-QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate, int nSnoozed) {
+QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate, const std::string& strNote, int nSnoozed) {
     const QString strTime =
         QString("%1:%2").arg(nHHMM / 100, 2, 10, QChar('0')).arg(nHHMM % 100, 2, 10, QChar('0'));
     const QString strSnoozed = nSnoozed == 0   ? QString()
                                : nSnoozed == 1 ? QString("snoozed")
                                                : QString("snoozed %1 times").arg(nSnoozed);
+    QString strHead;
     if (bLate)
-        return QString("Alarm of %1 (%2late: the computer was asleep)")
-            .arg(strTime, strSnoozed.isEmpty() ? QString() : strSnoozed + "; ");
-    return strSnoozed.isEmpty() ? QString("Alarm %1").arg(strTime)
-                                : QString("Alarm %1 (%2)").arg(strTime, strSnoozed);
+        strHead = QString("Alarm of %1 (%2late: the computer was asleep)")
+                      .arg(strTime, strSnoozed.isEmpty() ? QString() : strSnoozed + "; ");
+    else
+        strHead = strSnoozed.isEmpty() ? QString("Alarm %1").arg(strTime)
+                                       : QString("Alarm %1 (%2)").arg(strTime, strSnoozed);
+    // The summary alone is what many servers and screen readers speak: it names the note too.
+    const QString strShortNote = QString::fromStdString(strNote).simplified();
+    return strShortNote.isEmpty() ? strHead : strHead + ": " + strShortNote.toHtmlEscaped();
 }
 
 void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping,
@@ -56,8 +61,9 @@ void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate
     if (bLooping && m_nLoopId != 0)
         m_notifications.Close(std::exchange(m_nLoopId, 0));
     m_nAlarmId = 0;
-    m_notifications.Notify(AlarmSummary(nHHMM, bLate, nSnoozed), Plain(strNote), bLooping, 0,
-                           bLooping ? QString("loop") : QString("alarm"), true);
+    // Critical urgency: an alarm stays until seen and is spoken, never left to expire unheard.
+    m_notifications.Notify(AlarmSummary(nHHMM, bLate, strNote, nSnoozed), Plain(strNote), bLooping, 0,
+                           bLooping ? QString("loop") : QString("alarm"), true, true);
 }
 
 void CPirkoNotices::AlarmSnoozed(std::time_t) {

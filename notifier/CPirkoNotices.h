@@ -26,9 +26,10 @@ public:
     // The day's list as the engine built it: its counts and first entries.
     void ShowDayList(const CPirkoEngine& engine);
 
-    // The texts, for the notifications and their tests. nHHMM is hours * 100 + minutes.
-    // nSnoozed: how often the alarm was snoozed before this ring ("Alarm 07:30 (snoozed)").
-    static QString AlarmSummary(int nHHMM, bool bLate, int nSnoozed = 0);
+    // The texts, for the notifications and their tests. nHHMM is hours * 100 + minutes; the alarm's
+    // summary ends with the note on one line ("Alarm 07:30: Wake the dog"); nSnoozed: how often the
+    // alarm was snoozed before this ring ("Alarm 07:30 (snoozed): Wake the dog").
+    static QString AlarmSummary(int nHHMM, bool bLate, const std::string& strNote, int nSnoozed = 0);
     static QString DayListSummary(const CPirkoEngine& engine);
     static QString DayListBody(const CPirkoEngine& engine);
 

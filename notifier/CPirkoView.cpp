@@ -1,10 +1,12 @@
 #include "CPirkoView.h"
 
+#include "CAccessibleRole.h"
 #include "CDialogUnits.h"
 #include "CUpDownControl.h"
 #include "NoteLineBreaks.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,17 +49,19 @@ CPirkoView::CPirkoView(QWidget* pParent)
     struct {
         QWidget* pWidget;
         const char* pszName;
+        const char* pszAccessible;
         int nId, x, y, cx, cy;
         int nLeftShift, nRightShift; // in widths nWiden
     } const controls[] = {
-        {m_pDateEdit, "dateLineEdit", 1000, 2, 2, 69, 14, 0, 0},
-        {m_pCurrentEdit, "currentEdit", 1023, 76, 2, 14, 14, 0, 1},
-        {m_pTotalEdit, "totalEdit", 1002, 90, 2, 14, 14, 1, 2},
-        {m_pNoteEdit, "noteEdit", 1001, 2, 16, 88, 42, 0, 1},
-        {m_pSpin, "entrySpin", 1006, 90, 16, 12, 42, 1, 2},
+        {m_pDateEdit, "dateLineEdit", "Date", 1000, 2, 2, 69, 14, 0, 0},
+        {m_pCurrentEdit, "currentEdit", "Entry number", 1023, 76, 2, 14, 14, 0, 1},
+        {m_pTotalEdit, "totalEdit", "Number of entries", 1002, 90, 2, 14, 14, 1, 2},
+        {m_pNoteEdit, "noteEdit", "Note", 1001, 2, 16, 88, 42, 0, 1},
+        {m_pSpin, "entrySpin", "Entries", 1006, 90, 16, 12, 42, 1, 2},
     };
     for (const auto& c : controls) {
         c.pWidget->setObjectName(c.pszName);
+        c.pWidget->setAccessibleName(c.pszAccessible);
         c.pWidget->setProperty("controlId", c.nId);
         const int nLeft = X(c.x) + c.nLeftShift * nWiden;
         const int nRight = X(c.x + c.cx) + c.nRightShift * nWiden;
@@ -68,12 +72,18 @@ CPirkoView::CPirkoView(QWidget* pParent)
     m_pTotalEdit->setAlignment(Qt::AlignCenter);
     m_pNoteEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pNoteEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The form only shows: the edits hand the focus on at once and keep the standard arrow pointer.
+    // The form only shows: a click into an edit hands the focus on at once, and the edits keep the
+    // standard arrow pointer. Tab reaches the date line and the note, to be read aloud.
     for (QWidget* p :
          std::initializer_list<QWidget*>{m_pDateEdit, m_pCurrentEdit, m_pTotalEdit, m_pNoteEdit}) {
         p->installEventFilter(this);
         p->setFocusPolicy(Qt::ClickFocus);
     }
+    m_pDateEdit->setFocusPolicy(Qt::StrongFocus);
+    m_pNoteEdit->setFocusPolicy(Qt::StrongFocus);
+    m_pNoteEdit->setTabChangesFocus(true);
+    setTabOrder(m_pSpin, m_pDateEdit);
+    setTabOrder(m_pDateEdit, m_pNoteEdit);
     for (QLineEdit* p : {m_pDateEdit, m_pCurrentEdit, m_pTotalEdit}) {
         p->setReadOnly(true);
         p->setCursor(Qt::ArrowCursor);
@@ -92,8 +102,13 @@ QSize CPirkoView::sizeHint() const {
 }
 
 bool CPirkoView::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pEvent->type() == QEvent::FocusIn)
-        emit editFocused();
+    if (pEvent->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(pEvent)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            emit editReadByKeyboard();
+        else
+            emit editFocused();
+    }
     return QWidget::eventFilter(pWatched, pEvent);
 }
 
@@ -104,6 +119,14 @@ void CPirkoView::Show(const std::string& strDateLine, int nCurrent, const std::s
     m_pCurrentEdit->setText(QString::number(nCurrent));
     m_pNoteEdit->setPlainText(ToQt(strNoteLine));
     m_pTotalEdit->setText(QString::number(nTotal));
+    // The up-down control, where the focus stays, names the entry: a screen reader speaks the change.
+    const QString strEntry =
+        QString("Entry %1 of %2, %3: %4")
+            .arg(nCurrent)
+            .arg(nTotal)
+            .arg(m_pDateEdit->text().simplified(), m_pNoteEdit->toPlainText().simplified());
+    CAccessibleRole::Rename(m_pSpin, strEntry);
+    m_pSpin->SetShownValue(nCurrent, nTotal > 0 ? 1 : 0, nTotal);
     Trace(strDateLine, nCurrent, strNoteLine, nTotal);
 }
 

@@ -1,6 +1,8 @@
 // The notifier form (template 101, 105 x 61 dialog units): date line 1000, entry number 1023, number of
 // entries 1002, note line 1001 and the up-down control 1006. Passive: it shows what it is given and
-// reports the steps of its up-down control and the focus its edit controls take.
+// reports the steps of its up-down control and the focus its edit controls take. From the keyboard, Tab
+// goes up-down control, date line, note and back, the two lines read-only; the up-down control's
+// accessible name carries the entry shown, so a screen reader speaks each one.
 #pragma once
 
 #include <QWidget>
@@ -26,8 +28,10 @@ public:
 signals:
     // A step of the up-down control: < 0 the upper arrow, > 0 the lower.
     void stepped(int nDelta);
-    // An edit control took the focus.
+    // An edit control took the focus from a click (the focus then goes back to the up-down control).
     void editFocused();
+    // The date line or the note took the focus from Tab, to be read: it stays there.
+    void editReadByKeyboard();
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

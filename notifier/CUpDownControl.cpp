@@ -1,12 +1,18 @@
 #include "CUpDownControl.h"
 
+#include "CAccessibleRole.h"
+#include "CAccessibleSpin.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 
 CUpDownControl::CUpDownControl(QWidget* pParent)
     : QWidget(pParent), m_pUp(new QToolButton(this)), m_pDown(new QToolButton(this)) {
+    CAccessibleRole::Set(this, QAccessible::SpinBox);
     setFocusPolicy(Qt::StrongFocus);
+    m_pUp->setAccessibleName("Previous entry");
+    m_pDown->setAccessibleName("Next entry");
     m_pUp->setObjectName("upArrow");
     m_pDown->setObjectName("downArrow");
     m_pUp->setArrowType(Qt::UpArrow);
@@ -24,6 +30,10 @@ CUpDownControl::CUpDownControl(QWidget* pParent)
         setFocus();
         emit deltaPos(+1);
     });
+}
+
+void CUpDownControl::SetShownValue(int nValue, int nMinimum, int nMaximum) {
+    CAccessibleSpin::SetValue(this, nValue, nMinimum, nMaximum);
 }
 
 void CUpDownControl::keyPressEvent(QKeyEvent* pEvent) {

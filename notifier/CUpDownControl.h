@@ -1,5 +1,6 @@
 // An up-down control without a buddy: two arrow buttons and the arrow keys. The upper arrow steps -1,
-// the lower +1 (the direction of a control with its default range).
+// the lower +1 (the direction of a control with its default range). Screen readers see a spin button
+// whose value the owner gives with SetShownValue.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +14,8 @@ public:
 
     QToolButton* UpButton() const { return m_pUp; }
     QToolButton* DownButton() const { return m_pDown; }
+    // The value a screen reader reads: entry nValue of nMinimum..nMaximum.
+    void SetShownValue(int nValue, int nMinimum, int nMaximum);
 
 signals:
     void deltaPos(int nDelta);

@@ -36,7 +36,8 @@ void CDesktopNotifications::Listen() {
 }
 
 void CDesktopNotifications::Notify(const QString& strSummary, const QString& strBody, bool bStop,
-                                   quint32 nReplaces, const QString& strTag, bool bSnooze) {
+                                   quint32 nReplaces, const QString& strTag, bool bSnooze,
+                                   bool bCritical) {
     if (!Connection().isConnected())
         return;
     Listen();
@@ -46,7 +47,7 @@ void CDesktopNotifications::Notify(const QString& strSummary, const QString& str
     if (bSnooze)
         arrActions << kSnoozeAction << "Snooze";
     QVariantMap hints;
-    hints.insert("urgency", QVariant::fromValue<uchar>(bStop ? 2 : 1));
+    hints.insert("urgency", QVariant::fromValue<uchar>(bStop || bCritical ? 2 : 1));
     hints.insert("desktop-entry", "pirko");
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
     // A looping alarm's notification stays until used; the others go after the server's usual time.

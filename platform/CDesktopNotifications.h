@@ -31,9 +31,10 @@ public:
     bool IsServed();
     // Shows a notification, replacing this program's previous one of the same kind (nReplaces, 0 for a
     // new one); bStop adds a "Stop" button and keeps the notification until it is used or dismissed;
-    // bSnooze adds a "Snooze" button. Returns at once; the server's id arrives in shown().
+    // bSnooze adds a "Snooze" button. bCritical (and bStop) send critical urgency, which servers keep
+    // shown and screen readers speak. Returns at once; the server's id arrives in shown().
     void Notify(const QString& strSummary, const QString& strBody, bool bStop, quint32 nReplaces = 0,
-                const QString& strTag = QString(), bool bSnooze = false);
+                const QString& strTag = QString(), bool bSnooze = false, bool bCritical = false);
     // Withdraws notification nId.
     void Close(quint32 nId);
 

@@ -9,11 +9,11 @@ set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 DESK_NO_ACTIVATION=1 start_desktop --no-tray
 
-# dunst: its script logs app|summary|body of every notification; its "dmenu" (the action menu that
+# dunst: its script logs app|summary|body|urgency of every notification; its "dmenu" (the action menu that
 # `dunstctl context` opens) picks the Stop action and keeps what it was offered.
 cat >"$DESK_DIR/log-notification" <<LOG
 #!/bin/sh
-printf '%s|%s|%s\n' "\$1" "\$2" "\$3" >>"$DESK_DIR/received"
+printf '%s|%s|%s|%s\n' "\$1" "\$2" "\$3" "\$5" >>"$DESK_DIR/received"
 LOG
 cat >"$DESK_DIR/pick-stop" <<PICK
 #!/bin/sh
@@ -63,7 +63,9 @@ start_pirko "$home"
 wait_until 15 has_received '|Zelto Me: 2 today, 2 listed, 1 alarms/tasks|' ||
   fail "no day's list at start: $(cat "$DESK_DIR/received")"
 has_received 'Every day — Wake the dog' || fail "the list does not name its first entry"
-wait_until 15 has_received '|Alarm [0-9][0-9]:[0-9][0-9]|Wake the dog' || fail "no alarm notification: $(cat "$DESK_DIR/received")"
+# The summary names the time and the note; critical urgency keeps it until it is seen or heard.
+wait_until 15 has_received '|Alarm [0-9][0-9]:[0-9][0-9]: Wake the dog|Wake the dog|CRITICAL' ||
+  fail "no critical alarm notification naming the note: $(cat "$DESK_DIR/received")"
 wait_until 5 sound_playing || fail "the alarm does not sound"
 holds_for 2 sound_playing || fail "the repeating alarm stopped by itself"
 [ -n "${DESK_SHOTS:-}" ] && shot "$DESK_SHOTS/notification-alarm.png"

@@ -1,5 +1,6 @@
 // Faults of the form and the window seen through the real window: line breaks of notes, search mode
-// left on behind another file, New in search mode, the toolbar's check mark, Tab in the Month/Day form.
+// left on behind another file, New in search mode, the toolbar's check mark. (Tab in both date forms:
+// test_Accessibility.)
 #include "CFormDialogs.h"
 #include "CSearchCommand.h"
 #include "CSearchDlg.h"
@@ -170,25 +171,6 @@ TEST_F(FormMends, CalendarInTheViewMenuShowsACheckMark) {
     WithModalsClosed([&] { pCalendar->trigger(); });
     EXPECT_EQ(m_pView->IsCalendarShown(), 1);
     EXPECT_TRUE(pCalendar->isChecked());
-}
-
-TEST_F(FormMends, TabGoesDayMonthYearInBothDateForms) {
-    for (const char* pszIni : {"[Default]\nMonth/Day form=1\n", "[Default]\nMonth/Day form=0\n"}) {
-        SCOPED_TRACE(pszIni);
-        WriteIni(pszIni);
-        Start();
-        QLineEdit* pDay = Edit("dayEdit");
-        pDay->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), pDay);
-        QTest::keyClick(pDay, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), Edit("monthEdit"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), Edit("yearEdit"));
-        m_sink.Answer(IDNO);
-        m_pFrame->close();
-        m_pFrame.reset();
-        m_doc.OnNewDocument();
-    }
 }
 
 } // namespace

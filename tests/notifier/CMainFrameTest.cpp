@@ -1,6 +1,7 @@
 // The notifier window offscreen: the form's texts, hiding to the tray, the icon's menu, reloading and
 // the end of the program with its placement.
 #include "CMainFrame.h"
+#include "AccessibleNaming.h"
 #include "CPirkoView.h"
 #include "CUpDownControl.h"
 #include "EngineFixture.h"
@@ -100,6 +101,52 @@ TEST_F(FrameTest, FormShowsPlaceholdersThenNothingForAnEmptyList) {
     EXPECT_EQ(Text("totalEdit"), "0");
     EXPECT_TRUE(m_pFrame->isVisible());
     EXPECT_FALSE(m_pFrame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// A keyboard and a screen reader: every focusable control named, Tab going round the up-down control, the
+// date line and the note (read-only, kept by the keyboard), and the entry shown said by the up-down
+// control's name and value at each step.
+TEST_F(FrameTest, TheEntryShownIsReachableByKeyboardAndScreenReader) {
+    Set("Automated", 0);
+    Add(2026, 9, 30, 0, "Dentist");
+    Add(2026, 9, 30, 0, "Buy stamps");
+    MakeFrame(LocalAt(2026, 9, 30, 8));
+    m_pFrame->FinishInitialUpdate();
+    QApplication::setActiveWindow(m_pFrame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
+    EXPECT_EQ(NamingFaults(m_pFrame.get()), QStringList());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(m_pFrame.get())->text(QAccessible::Name), "Zelto Me");
+
+    auto* pSpin = m_pFrame->findChild<QWidget*>("entrySpin");
+    QAccessibleInterface* pFace = QAccessible::queryAccessibleInterface(pSpin);
+    ASSERT_NE(pFace, nullptr);
+    EXPECT_EQ(pFace->role(), QAccessible::SpinBox);
+    const QString strFirst = pFace->text(QAccessible::Name);
+    EXPECT_TRUE(strFirst.startsWith("Entry 1 of 2, 30 September, 2026: ")) << strFirst.toStdString();
+    ASSERT_NE(pFace->valueInterface(), nullptr);
+    EXPECT_EQ(pFace->valueInterface()->currentValue().toInt(), 1);
+    EXPECT_EQ(pFace->valueInterface()->maximumValue().toInt(), 2);
+    pSpin->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pSpin, Qt::Key_Down);
+    EXPECT_TRUE(pFace->text(QAccessible::Name).startsWith("Entry 2 of 2, "))
+        << pFace->text(QAccessible::Name).toStdString();
+    EXPECT_NE(pFace->text(QAccessible::Name), strFirst);
+    EXPECT_EQ(pFace->valueInterface()->currentValue().toInt(), 2);
+
+    // Tab goes round; the lines keep the keyboard and stay read-only.
+    QStringList arrChain;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(m_pFrame->focusWidget(), Qt::Key_Tab);
+        arrChain << m_pFrame->focusWidget()->objectName();
+    }
+    EXPECT_EQ(arrChain, (QStringList{"dateLineEdit", "noteEdit", "entrySpin"}));
+    QTest::keyClick(m_pFrame->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(m_pFrame->focusWidget()->objectName(), "noteEdit");
+    QTest::keyClicks(m_pFrame->focusWidget(), "typed");
+    EXPECT_FALSE(Text("noteEdit").contains("typed"));
+    // A click into a line hands the focus back to the up-down control, as before.
+    QTest::mouseClick(m_pFrame->findChild<QWidget*>("dateLineEdit"), Qt::LeftButton);
+    EXPECT_EQ(m_pFrame->focusWidget(), pSpin);
 }
 
 TEST_F(FrameTest, FormLaysOutItsControlsInTemplateOrderAndFitsALongDateLine) {

@@ -21,6 +21,7 @@ public:
         uint nReplaces;
         QStringList arrActions;
         int nTimeout;
+        int nUrgency;
     };
     QList<SCall> m_arrCalls;
     QList<uint> m_arrClosed;
@@ -28,9 +29,10 @@ public:
 
 public slots:
     uint Notify(const QString& strApp, uint nReplaces, const QString& /*strIcon*/, const QString& strSummary,
-                const QString& strBody, const QStringList& arrActions, const QVariantMap& /*hints*/,
+                const QString& strBody, const QStringList& arrActions, const QVariantMap& hints,
                 int nTimeout) {
-        m_arrCalls.append({strApp, strSummary, strBody, nReplaces, arrActions, nTimeout});
+        m_arrCalls.append({strApp, strSummary, strBody, nReplaces, arrActions, nTimeout,
+                           hints.value("urgency").toInt()});
         return nReplaces != 0 ? nReplaces : m_nNext++;
     }
     void CloseNotification(uint nId) { m_arrClosed.append(nId); }
@@ -75,8 +77,14 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     QSignalSpy spyStop(&notes, &CDesktopNotifications::stopRequested);
     notes.Notify("Alarm 07:30", "Wake &amp; walk", true, 0, "loop");
     notes.Notify("Zelto Me: 2 today", "list", false, 0, "list");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 2; }, 5000));
-    ASSERT_EQ(m_fake.m_arrCalls.size(), 2);
+    notes.Notify("Alarm 08:00: Walk", "Walk", false, 0, QString(), false, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 3; }, 5000));
+    ASSERT_EQ(m_fake.m_arrCalls.size(), 3);
+    // Urgency: critical for the stoppable and the critical one, normal for the list.
+    EXPECT_EQ(m_fake.m_arrCalls[0].nUrgency, 2);
+    EXPECT_EQ(m_fake.m_arrCalls[1].nUrgency, 1);
+    EXPECT_EQ(m_fake.m_arrCalls[2].nUrgency, 2);
+    EXPECT_TRUE(m_fake.m_arrCalls[2].arrActions.isEmpty());
     const auto& stop = m_fake.m_arrCalls[0];
     EXPECT_EQ(stop.strApp, "Zelto Me");
     EXPECT_EQ(stop.strBody, "Wake &amp; walk");
