@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 #include "AccessibleNaming.h"
 #include "CPirkoView.h"
+#include "CSnoozeBook.h"
 #include "CUpDownControl.h"
 #include "EngineFixture.h"
 #include "FakeScreenSaver.h"
@@ -402,6 +403,41 @@ TEST_F(FrameTest, AnyTouchOfTheFormOrIconSilencesALoopingAlarm) {
     m_pFrame->RestoreFromTray();
     EXPECT_FALSE(silenced([&] { m_pFrame->OnActivateApp(true); }));
     EXPECT_FALSE(silenced([&] { m_pFrame->OnActivateApp(false); }));
+}
+
+// The window puts off the alarm that rang: "Snooze Alarm" in its context menu (enabled only then) and the
+// key S, each silencing the loop and writing the snoozed alarm to the state file.
+TEST_F(FrameTest, TheContextMenuAndTheKeySSnoozeTheAlarmThatRang) {
+    Set("Automated", 0);
+    Add(2026, 1, 1, 0, "two", FREQ_ONCE, "[Time=11:00AM;000-Wake.wav]1");
+    MakeFrame(LocalAt(2026, 1, 1, 10));
+    m_pFrame->FinishInitialUpdate();
+    CPirkoEngine& e = Engine();
+    QMenu* pMenu = m_pFrame->ContextMenu();
+    ASSERT_NE(pMenu, nullptr);
+    QAction* pSnooze = pMenu->findChild<QAction*>("snoozeAction");
+    ASSERT_NE(pSnooze, nullptr);
+    EXPECT_EQ(pSnooze->property("controlId").toInt(), CMainFrame::ID_SNOOZE);
+    emit pMenu->aboutToShow();
+    EXPECT_FALSE(pSnooze->isEnabled()) << "no alarm has rung";
+
+    e.FireAlarm(0);
+    ASSERT_TRUE(e.State().m_bLooping);
+    emit pMenu->aboutToShow();
+    EXPECT_TRUE(pSnooze->isEnabled());
+    pSnooze->trigger();
+    EXPECT_FALSE(e.State().m_bLooping);
+    EXPECT_EQ(e.Snoozed().size(), 1u);
+    EXPECT_FALSE(e.CanSnooze());
+
+    e.FireAlarm(0);
+    QTest::keyClick(m_pFrame.get(), Qt::Key_S);
+    EXPECT_FALSE(e.State().m_bLooping);
+    EXPECT_EQ(e.Snoozed().size(), 2u);
+    std::ifstream in(e.SnoozeFilePath());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(CSnoozeBook::Read(ss.str()).size(), 2u);
 }
 
 // Answers like the recorder, but runs a hook inside the box as the modal event loop would run timers,

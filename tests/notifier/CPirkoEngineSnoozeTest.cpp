@@ -5,6 +5,8 @@
 #include "EngineFixture.h"
 #include "FakeAlarmListener.h"
 
+#include <rapidcheck/gtest.h>
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -193,6 +195,24 @@ TEST(SnoozeBookTest, TheStateFileReadsBackWhatWasWrittenAndSkipsWhatDoesNotRead)
                                 CSnoozeBook::Write({arr[1]}).substr(std::string("zelto-snooze 1\n").size());
     EXPECT_EQ(CSnoozeBook::Read(strText), (std::vector<SSnoozed>{arr[0], arr[1]}));
     EXPECT_TRUE(CSnoozeBook::Read("something else\n" + CSnoozeBook::Write(arr)).empty());
+}
+
+// The state file gives back every entry as written, whatever bytes its note and sound hold.
+RC_GTEST_PROP(SnoozeBookProperty, TheStateFileReadsBackEveryEntry, ()) {
+    const auto nCount = *rc::gen::inRange<std::size_t>(0, 8);
+    std::vector<SSnoozed> arr;
+    for (std::size_t i = 0; i < nCount; ++i) {
+        SAlarm alarm;
+        alarm.nFire = *rc::gen::inRange(0, 24) * 100 + *rc::gen::inRange(0, 60);
+        alarm.strNote = *rc::gen::arbitrary<std::string>();
+        alarm.tag.strSound = *rc::gen::arbitrary<std::string>();
+        alarm.tag.bRepeat = *rc::gen::arbitrary<bool>();
+        arr.push_back(CSnoozeBook::Snooze(alarm, *rc::gen::inRange(0, 1000),
+                                          *rc::gen::inRange<std::time_t>(0, 4'000'000'000),
+                                          *rc::gen::inRange<std::time_t>(0, 4'000'000'000),
+                                          *rc::gen::inRange(1, CSnoozeBook::kMaxSeconds + 1)));
+    }
+    RC_ASSERT(CSnoozeBook::Read(CSnoozeBook::Write(arr)) == arr);
 }
 
 TEST(SnoozeBookTest, OneTickRingsTheEarliestDueEntryOfTodayAndEndsOtherDays) {

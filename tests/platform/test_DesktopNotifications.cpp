@@ -117,6 +117,38 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     EXPECT_EQ(m_fake.m_arrClosed, QList<uint>{41u});
 }
 
+// An alarm's notification offers "Snooze" beside "Stop"; only its own Snooze action is reported.
+TEST_F(DesktopNotificationsTest, ASnoozeNotificationSnoozesOnlyThroughItsOwnSnoozeAction) {
+    ASSERT_TRUE(Serve());
+    CDesktopNotifications notes("Zelto Me", Client());
+    QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
+    QSignalSpy spySnooze(&notes, &CDesktopNotifications::snoozeRequested);
+    QSignalSpy spyStop(&notes, &CDesktopNotifications::stopRequested);
+    notes.Notify("Alarm 07:30", "Wake", true, 0, "loop", true);
+    notes.Notify("Alarm 07:45", "Walk", false, 0, "alarm", true);
+    notes.Notify("Zelto Me: 2 today", "list", false, 0, "list");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 3; }, 5000));
+    EXPECT_EQ(m_fake.m_arrCalls[0].arrActions, (QStringList{"stop", "Stop", "snooze", "Snooze"}));
+    EXPECT_EQ(m_fake.m_arrCalls[1].arrActions, (QStringList{"snooze", "Snooze"}));
+    EXPECT_EQ(m_fake.m_arrCalls[1].nTimeout, -1) << "an alarm that does not loop goes as usual";
+
+    Emit("ActionInvoked", {42u, "snooze"}); // the list has no Snooze
+    Emit("ActionInvoked", {41u, "stop"});   // nor has the single alarm a Stop
+    Emit("ActionInvoked", {41u, "snooze"});
+    ASSERT_TRUE(spySnooze.wait(5000));
+    Emit("ActionInvoked", {40u, "snooze"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spySnooze.count() == 2; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(spySnooze[0], QVariantList{41u});
+    EXPECT_EQ(spySnooze[1], QVariantList{40u});
+    EXPECT_EQ(spyStop.count(), 0);
+    // Closed: its button is gone.
+    notes.Close(41);
+    Emit("ActionInvoked", {41u, "snooze"});
+    QTest::qWait(200);
+    EXPECT_EQ(spySnooze.count(), 2);
+}
+
 TEST_F(DesktopNotificationsTest, WithoutAServerNothingShowsAndNothingWaits) {
     CDesktopNotifications notes("Zelto Me", Client());
     EXPECT_FALSE(notes.IsServed());

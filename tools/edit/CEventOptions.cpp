@@ -104,6 +104,15 @@ std::optional<int> Field(const std::string& strText, SIntRange range, IMessageSi
     return n;
 }
 
+// A sound named on the command line must be one the form's lists offer: a file of the Sounds folder.
+bool SoundInFolder(const std::string& strName, const std::string& strSoundsFolder, IMessageSink& sink) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ResolveInFolder(strSoundsFolder, strName), ec))
+        return true;
+    sink.MessageBox("The sound '" + strName + "' is not in " + strSoundsFolder, EMsgIcon::Exclamation);
+    return false;
+}
+
 struct STimeText {
     std::string strHour, strMinute;
     std::optional<bool> bPM; // given as AM / PM; else a 24-hour time
@@ -133,8 +142,8 @@ std::optional<STimeText> SplitTime(std::string s) {
     return t;
 }
 
-// The time dialog's fields from the options over those of the event's tag; false when refused (message
-// shown) or misshapen (strError).
+// The time dialog's fields from the options over those of the event's tag: Refused (message shown) or
+// Usage (strError) as ApplyEventOptions.
 EApply ApplyTime(const SEventOptions& o, CEvent& event, const std::string& strSoundsFolder,
                  IMessageSink& sink, std::string& strError) {
     const bool bAlarmFields = o.strAlarm || o.strSound || o.strContinuous || o.strTask;
@@ -192,12 +201,8 @@ EApply ApplyTime(const SEventOptions& o, CEvent& event, const std::string& strSo
         if (*o.strSound == "none") {
             fields.m_strSound.clear();
         } else {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(ResolveInFolder(strSoundsFolder, *o.strSound), ec)) {
-                sink.MessageBox("The sound '" + *o.strSound + "' is not in " + strSoundsFolder,
-                                EMsgIcon::Exclamation);
+            if (!SoundInFolder(*o.strSound, strSoundsFolder, sink))
                 return EApply::Refused;
-            }
             fields.m_strSound = *o.strSound;
         }
     }
@@ -279,12 +284,8 @@ EApply ApplyEventOptions(const SEventOptions& o, CEvent& event, const std::strin
         if (*o.strEventSound == "none") {
             event.m_strWaveTag.clear();
         } else {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(ResolveInFolder(strSoundsFolder, *o.strEventSound), ec)) {
-                sink.MessageBox("The sound '" + *o.strEventSound + "' is not in " + strSoundsFolder,
-                                EMsgIcon::Exclamation);
+            if (!SoundInFolder(*o.strEventSound, strSoundsFolder, sink))
                 return EApply::Refused;
-            }
             event.m_strWaveTag = MakeWaveTag(*o.strEventSound);
         }
     }
