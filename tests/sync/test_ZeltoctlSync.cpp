@@ -5,6 +5,7 @@
 #include "SettingsKeys.h"
 
 #include "CSecretService.h"
+#include "CSyncLock.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -152,4 +153,51 @@ TEST_F(ZeltoctlSync, ThePasswordGoesIntoTheKeyringAndComesBackFromIt) {
         EXPECT_EQ(ReadBytes((m_folder.path() + "/" + strName).toStdString()).find("secret"),
                   std::string::npos)
             << strName.toStdString();
+}
+
+// One pass at a time per program folder. A pass that finds the folder's lock held waits a while, then
+// gives up with an exit status of its own, having sent nothing; two passes started together end with
+// each new event once on the server and once in the file.
+TEST_F(ZeltoctlSync, ASecondPassAtTheSameTimeSendsNothingAndNothingIsDoubled) {
+    std::vector<CEvent> arrNew;
+    for (int i = 0; i < 40; ++i)
+        arrNew.push_back(Once(2027, 1 + i % 12, 1 + i % 28, ("New " + std::to_string(i)).c_str()));
+    WriteEvents(arrNew);
+    ASSERT_EQ(Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice", "--password-command",
+                        "printf secret"})
+                  .nExit,
+              0);
+    const std::string bytes = ReadBytes(EventsPath());
+    {
+        // Another pass holds the lock for longer than a second one waits.
+        CSyncLock held;
+        bool bBusy = false;
+        std::string strError;
+        ASSERT_TRUE(held.Acquire(m_folder.path().toStdString() + "/", 0, bBusy, strError)) << strError;
+        const SRun r = Zeltoctl({"sync"});
+        EXPECT_EQ(r.nExit, 4) << r.strOut << r.strErr;
+        EXPECT_NE(r.strErr.find("Another synchronization pass is running"), std::string::npos) << r.strErr;
+        EXPECT_TRUE(m_server.Names().isEmpty());
+        EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(StatePath())));
+    }
+
+    // Two passes started together: the second waits for the first and then finds nothing to do.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZELTO_HOME", m_folder.path());
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(QString(ZELTO_BIN_DIR) + "/zeltoctl", {"sync"});
+    }
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_TRUE(p->exitCode() == 0 || p->exitCode() == 4) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(m_server.Names().size(), arrNew.size());
+    EXPECT_EQ(ServerEvents(), Texts(arrNew));
+    const SRun r = Zeltoctl({"sync"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(LocalEvents(), Texts(arrNew));
+    EXPECT_EQ(m_server.Names().size(), arrNew.size());
 }
