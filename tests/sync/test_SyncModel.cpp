@@ -293,6 +293,11 @@ RC_GTEST_PROP(SyncModel, AnyHistoryEndsWithBothSidesAlikeNothingDoubledOrLost, (
             rc::gen::set(&SOp::nWhich, rc::gen::inRange(0, 50)),
             rc::gen::set(&SOp::nKind, rc::gen::inRange(0, 6))));
     CModelRun run;
+    // A start both sides share: the other client's three kinds of object and two events here, synced,
+    // so that the random part edits and deletes them as often as it makes new ones.
+    for (const SOp& o : {SOp{EOp::RemoteAdd, 0, 0}, SOp{EOp::RemoteAdd, 0, 1}, SOp{EOp::RemoteAdd, 0, 2},
+                         SOp{EOp::LocalAdd, 0, 0}, SOp{EOp::LocalAdd, 0, 1}, SOp{EOp::Pass, 0, 0}})
+        run.Apply(o);
     for (const SOp& o : arrOps)
         run.Apply(o);
     for (int i = 0; i < 2; ++i) {

@@ -201,3 +201,37 @@ TEST_F(ZeltoctlSync, ASecondPassAtTheSameTimeSendsNothingAndNothingIsDoubled) {
     EXPECT_EQ(LocalEvents(), Texts(arrNew));
     EXPECT_EQ(m_server.Names().size(), arrNew.size());
 }
+
+// A dry run prints the plan and writes nothing; a pass held by the guard exits with 5 and changes
+// nothing until forced.
+TEST_F(ZeltoctlSync, ADryRunWritesNothingAndTheGuardHasItsOwnExitStatus) {
+    WriteEvents({Once(2027, 1, 20, "Dentist")});
+    ASSERT_EQ(
+        m_server.Put("phone-1.ics", m_converter.ToICalendar(Once(2027, 2, 3, "From the phone"), "p1@phone")),
+        201);
+    ASSERT_EQ(Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice", "--password-command",
+                        "printf secret"})
+                  .nExit,
+              0);
+    const std::string bytes = ReadBytes(EventsPath());
+    SRun r = Zeltoctl({"sync", "--dry-run"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("Would send: 2027-1-20 \"Dentist\""), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("Would add here: 2027-2-3 \"From the phone\""), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("nothing was sent or written"), std::string::npos) << r.strOut;
+    EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+    EXPECT_EQ(m_server.Names(), QStringList{"phone-1.ics"});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(StatePath())));
+
+    ASSERT_EQ(Zeltoctl({"sync"}).nExit, 0);
+    for (const QString& strName : m_server.Names())
+        ASSERT_LT(m_server.Delete(strName), 300);
+    const std::string synced = ReadBytes(EventsPath());
+    r = Zeltoctl({"sync"});
+    EXPECT_EQ(r.nExit, 5) << r.strOut << r.strErr;
+    EXPECT_NE(r.strErr.find("--force-delete"), std::string::npos) << r.strErr;
+    EXPECT_EQ(ReadBytes(EventsPath()), synced);
+    r = Zeltoctl({"sync", "--force-delete"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_TRUE(LocalEvents().empty());
+}
