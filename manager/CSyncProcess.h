@@ -13,7 +13,8 @@
 
 struct SSyncRun {
     int nExit = -1; // zelto-sync's exit status (0 all went, 3 went partly, 1 stopped, 2 not set up or
-                    // usage); -1 when it could not start or did not end normally
+                    // usage, 4 another pass held the folder's lock, 5 held by the guard against mass
+                    // deletion); -1 when it could not start or did not end normally
     QString strOut; // what it printed (the summary, the calendars)
     QString strErr;
     // The reason a run failed as one sentence for a message box, without the command-line prefix.

@@ -2,6 +2,10 @@
 
 #include "CMultistatus.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 const QByteArray kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
@@ -18,20 +22,34 @@ QByteArray Escape(const QString& s) {
     return s.toHtmlEscaped().toUtf8();
 }
 
-// Sends req, following redirects whose targets pass CheckUrl.
+// Sends req, following redirects within the origin the client is bound to. A redirect to another
+// origin is refused, not followed without the password: every CalDAV request needs the account's
+// password, so there is nothing a calendar server elsewhere could be asked without it.
 SDavResponse SendFollowing(CDavClient& client, SDavRequest req, QString& strError) {
     for (int i = 0; i <= CCalDavCollection::kMaxRedirects; ++i) {
         SDavResponse r = client.Send(req);
         if (r.nStatus < 300 || r.nStatus >= 400 || !r.location.isValid())
             return r;
-        if (const QString why = CDavClient::CheckUrl(r.location); !why.isEmpty()) {
-            strError = "The server sent us on to another address: " + why;
+        if (const QString why = client.Refusal(r.location); !why.isEmpty()) {
+            strError = QString("%1 sent us on to %2, which was not followed. %3")
+                           .arg(req.url.toString(QUrl::RemoveUserInfo),
+                                r.location.toString(QUrl::RemoveUserInfo), why);
             return {};
         }
         req.url = r.location;
     }
     strError = "Too many redirects from " + req.url.host();
     return {};
+}
+
+// An address the server named for discovery (a principal, a calendar home) that lies on another origin
+// is refused with its target named; "" when it may be asked.
+QString ForeignAddress(const CDavClient& client, const char* pszWhat, const QUrl& url) {
+    if (CDavClient::SameOrigin(url, client.Origin()))
+        return {};
+    return QString("The server names %1 at %2, on another server than the one set up (%3); refused")
+        .arg(pszWhat, url.toString(QUrl::RemoveUserInfo),
+             client.Origin().toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery));
 }
 
 bool Multistatus(const SDavResponse& r, const QUrl& url, CMultistatus& ms, QString& strError) {
@@ -47,6 +65,12 @@ bool Multistatus(const SDavResponse& r, const QUrl& url, CMultistatus& ms, QStri
     return true;
 }
 
+// A listing the server cut short says so with 507 (Insufficient Storage) on the collection's own response.
+bool Truncated(const CMultistatus& ms) {
+    return std::any_of(ms.m_arrItems.begin(), ms.m_arrItems.end(),
+                       [](const SDavItem& item) { return item.nStatus == 507; });
+}
+
 bool TakesEvents(const SDavItem& item) {
     return item.bCalendar && (item.arrComponents.isEmpty() || item.arrComponents.contains("VEVENT"));
 }
@@ -58,6 +82,8 @@ bool CCalDavCollection::FindCalendars(CDavClient& client, const QUrl& start, boo
     arrFound.clear();
     if (strError = CDavClient::CheckUrl(start); !strError.isEmpty())
         return false;
+    if (!client.Origin().isValid())
+        client.SetOrigin(start);
     const QByteArray kCollectionProps =
         "<D:resourcetype/><D:displayname/><C:supported-calendar-component-set/><D:current-user-principal/>";
     CMultistatus ms;
@@ -95,6 +121,8 @@ bool CCalDavCollection::FindCalendars(CDavClient& client, const QUrl& start, boo
         }
     }
     const QUrl principal = start.resolved(QUrl::fromEncoded(strPrincipal.toUtf8()));
+    if (strError = ForeignAddress(client, "your account's principal", principal); !strError.isEmpty())
+        return false;
     r = SendFollowing(client, Propfind(principal, "0", "<C:calendar-home-set/>"), strError);
     if (!Multistatus(r, principal, ms, strError))
         return false;
@@ -103,6 +131,8 @@ bool CCalDavCollection::FindCalendars(CDavClient& client, const QUrl& start, boo
         return false;
     }
     const QUrl home = principal.resolved(QUrl::fromEncoded(ms.m_arrItems.front().strHome.toUtf8()));
+    if (strError = ForeignAddress(client, "your calendar home", home); !strError.isEmpty())
+        return false;
     r = SendFollowing(client, Propfind(home, "1", kCollectionProps), strError);
     if (!Multistatus(r, home, ms, strError))
         return false;
@@ -110,6 +140,8 @@ bool CCalDavCollection::FindCalendars(CDavClient& client, const QUrl& start, boo
         if (!TakesEvents(item))
             continue;
         const QUrl candidate = home.resolved(QUrl::fromEncoded(item.strHref.toUtf8()));
+        if (!CDavClient::SameOrigin(candidate, client.Origin()))
+            continue; // a calendar elsewhere is never offered: the password would go there
         const QString strLast = candidate.path().section('/', -2, -2);
         arrFound.push_back({candidate, item.strDisplayName.isEmpty() ? strLast : item.strDisplayName});
     }
@@ -143,11 +175,16 @@ bool CCalDavCollection::IsMember(const QString& strHref) const {
     return strPath != m_url.path() && !strPath.endsWith('/');
 }
 
-QString CCalDavCollection::HrefFor(const QString& strUid) const {
-    QString strPath = m_url.path(QUrl::FullyEncoded);
-    if (!strPath.endsWith('/'))
-        strPath += '/';
-    return strPath + QString::fromUtf8(QUrl::toPercentEncoding(strUid)) + ".ics";
+bool CCalDavCollection::IsInside(const QString& strHref) const {
+    // Resolving removes "." and ".." segments; what is left must lie below the collection, on its origin.
+    // A ".." still there once decoded (a percent-encoded one) is refused too.
+    const QUrl url = Resolve(strHref);
+    QString strBase = m_url.path(QUrl::FullyDecoded);
+    if (!strBase.endsWith('/'))
+        strBase += '/';
+    const QString strPath = url.path(QUrl::FullyDecoded);
+    return CDavClient::SameOrigin(url, m_url) && strPath.startsWith(strBase) &&
+           !strPath.split('/').contains("..");
 }
 
 bool CCalDavCollection::ListBySyncCollection(const QString& strToken, SDavListing& listing, int& nStatus,
@@ -168,11 +205,17 @@ bool CCalDavCollection::ListBySyncCollection(const QString& strToken, SDavListin
     CMultistatus ms;
     if (!Multistatus(r, m_url, ms, strError))
         return false;
-    listing.bFull = strToken.isEmpty();
+    // Only an answer that carries its token and was not cut short (RFC 6578: 507 on the collection
+    // itself) shows it is complete; anything else never lets a missing member count as deleted.
     listing.strToken = ms.m_strSyncToken;
+    listing.bFull = strToken.isEmpty() && !ms.m_strSyncToken.isEmpty() && !Truncated(ms);
     for (SDavItem& item : ms.m_arrItems) {
         if (!IsMember(item.strHref))
             continue;
+        if (!IsInside(item.strHref)) {
+            listing.arrRefused.push_back(item.strHref);
+            continue;
+        }
         if (item.nStatus == 404)
             listing.arrRemoved.push_back(item.strHref);
         else
@@ -187,10 +230,15 @@ bool CCalDavCollection::ListByPropfind(SDavListing& listing, QString& strError) 
     CMultistatus ms;
     if (!Multistatus(r, url, ms, strError))
         return false;
-    listing.bFull = true;
-    for (SDavItem& item : ms.m_arrItems)
-        if (IsMember(item.strHref) && !item.bCollection && item.nStatus == 200)
+    listing.bFull = !Truncated(ms);
+    for (SDavItem& item : ms.m_arrItems) {
+        if (!IsMember(item.strHref) || item.bCollection || item.nStatus != 200)
+            continue;
+        if (IsInside(item.strHref))
             listing.arrChanged.push_back({item.strHref, item.etag});
+        else
+            listing.arrRefused.push_back(item.strHref);
+    }
     return true;
 }
 
@@ -215,6 +263,9 @@ bool CCalDavCollection::List(const QString& strToken, SDavListing& listing, QStr
 
 bool CCalDavCollection::Fetch(const std::vector<QString>& arrHrefs, std::vector<SDavResource>& arrOut,
                               QString& strError) {
+    QSet<QString> setAsked;
+    for (const QString& strHref : arrHrefs)
+        setAsked.insert(Resolve(strHref).path(QUrl::FullyDecoded));
     std::vector<SDavRequest> arrReq;
     for (size_t i = 0; i < arrHrefs.size(); i += kFetchBatch) {
         QByteArray body = kXmlHead +
@@ -230,20 +281,12 @@ bool CCalDavCollection::Fetch(const std::vector<QString>& arrHrefs, std::vector<
         CMultistatus ms;
         if (!Multistatus(r, m_url, ms, strError))
             return false;
+        // Only what was asked for: a resource the answer adds on its own is not taken.
         for (SDavItem& item : ms.m_arrItems)
-            arrOut.push_back({item.strHref, item.etag, item.calendarData, item.nStatus});
+            if (setAsked.contains(Resolve(item.strHref).path(QUrl::FullyDecoded)))
+                arrOut.push_back({item.strHref, item.etag, item.calendarData, item.nStatus});
     }
     return true;
-}
-
-SDavRequest CCalDavCollection::PutRequest(const QString& strHref, const QByteArray& ics, bool bCreate,
-                                          const QByteArray& etag) const {
-    SDavRequest req{"PUT", Resolve(strHref), {{"Content-Type", "text/calendar; charset=utf-8"}}, ics};
-    if (bCreate)
-        req.headers.append(qMakePair(QByteArray("If-None-Match"), QByteArray("*")));
-    else if (!etag.isEmpty())
-        req.headers.append(qMakePair(QByteArray("If-Match"), etag));
-    return req;
 }
 
 SDavResponse CCalDavCollection::Put(const QString& strHref, const QByteArray& ics, bool bCreate,

@@ -1,18 +1,52 @@
 #include "CDavClient.h"
 
-#include <QBuffer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslError>
+#include <QTimer>
 
 #include <functional>
 
-CDavClient::CDavClient(QString strUser, QString strPassword)
-    : m_authorization("Basic " + (strUser + ':' + strPassword).toUtf8().toBase64()) {
-    // Redirects are followed by the caller, which checks each target against CheckUrl.
+#include <string.h>
+
+namespace {
+
+// Overwrites bytes the password passed through; only an unshared buffer, so no copy is made first.
+void Wipe(QByteArray& bytes) {
+    if (!bytes.isEmpty() && !bytes.isDetached())
+        bytes = QByteArray(); // shared: the other holder wipes its copy
+    else if (!bytes.isEmpty())
+        explicit_bzero(bytes.data(), size_t(bytes.size()));
+}
+
+int DefaultPort(const QUrl& url) {
+    return url.port(url.scheme().compare("https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+QString MiB(qint64 n) {
+    return QString::number(n / (1024 * 1024)) + " MiB";
+}
+
+} // namespace
+
+CDavClient::CDavClient(QString strUser, QString strPassword) {
+    QByteArray plain = strUser.toUtf8();
+    plain += ':';
+    QByteArray password = strPassword.toUtf8();
+    plain += password;
+    Wipe(password);
+    QByteArray encoded = plain.toBase64();
+    Wipe(plain);
+    m_authorization = "Basic " + encoded;
+    Wipe(encoded);
+    // Redirects are followed by the caller, which checks each target against the origin.
     m_net.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+CDavClient::~CDavClient() {
+    Wipe(m_authorization);
 }
 
 QString CDavClient::CheckUrl(const QUrl& url) {
@@ -29,6 +63,30 @@ QString CDavClient::CheckUrl(const QUrl& url) {
                            "unencrypted; use https://")
                 .arg(url.host());
     }
+    return {};
+}
+
+bool CDavClient::SameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && DefaultPort(a) == DefaultPort(b);
+}
+
+bool CDavClient::PassExpired() const {
+    return m_bPassExpired || (m_passClock.isValid() && m_passClock.elapsed() >= m_nPassDeadlineMs);
+}
+
+QString CDavClient::Refusal(const QUrl& url) const {
+    if (const QString why = CheckUrl(url); !why.isEmpty())
+        return why;
+    if (m_origin.isValid() && !SameOrigin(url, m_origin))
+        return QString(
+                   "Refusing to send the account's password to %1: it is not the server set up (%2://%3:%4)")
+            .arg(url.toString(QUrl::RemoveUserInfo), m_origin.scheme(), m_origin.host())
+            .arg(DefaultPort(m_origin));
+    if (PassExpired())
+        return QString("The synchronization went past its deadline of %1 minutes and stopped; what was "
+                       "done stays done, the next sync goes on")
+            .arg(m_nPassDeadlineMs / 60000.0);
     return {};
 }
 
@@ -57,12 +115,24 @@ QNetworkReply* CDavClient::Start(const SDavRequest& req) {
         nr.setRawHeader(name, value);
     if (!req.body.isEmpty() && !nr.hasRawHeader("Content-Type"))
         nr.setRawHeader("Content-Type", "application/xml; charset=utf-8");
-    nr.setTransferTimeout(kTransferTimeoutMs);
     return m_net.sendCustomRequest(nr, req.verb, req.body);
 }
 
-SDavResponse CDavClient::Finish(QNetworkReply* pReply) {
+SDavResponse CDavClient::Finish(QNetworkReply* pReply, bool bTooLarge, bool bLate) {
     SDavResponse r;
+    const QString host = pReply->url().host();
+    if (bTooLarge || bLate) {
+        // Whatever came is dropped: a cut answer is never taken for a whole one.
+        r.strError = bTooLarge ? QString("The server %1 sent an answer larger than %2 to %3; the pass "
+                                         "stopped there")
+                                     .arg(host, MiB(m_nMaxAnswerBytes), pReply->url().path())
+                     : PassExpired() ? Refusal(pReply->url())
+                                     : QString("The server %1 did not finish its answer within %2 s")
+                                           .arg(host)
+                                           .arg(m_nRequestDeadlineMs / 1000.0);
+        pReply->deleteLater();
+        return r;
+    }
     r.nStatus = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.body = pReply->readAll();
     r.etag = pReply->rawHeader("ETag");
@@ -71,7 +141,6 @@ SDavResponse CDavClient::Finish(QNetworkReply* pReply) {
         r.location = pReply->url().resolved(target.toUrl());
     const QNetworkReply::NetworkError err = pReply->error();
     if (r.nStatus == 0) {
-        const QString host = pReply->url().host();
         switch (err) {
         case QNetworkReply::SslHandshakeFailedError:
             r.strError = QString("The certificate of %1 was refused: %2").arg(host, pReply->errorString());
@@ -94,14 +163,55 @@ SDavResponse CDavClient::Send(const SDavRequest& req) {
 
 std::vector<SDavResponse> CDavClient::SendAll(const std::vector<SDavRequest>& arrReq, int nParallel) {
     std::vector<SDavResponse> arrResp(arrReq.size());
+    if (arrReq.empty())
+        return arrResp;
+    if (!m_origin.isValid())
+        m_origin = arrReq.front().url;
+    if (!m_passClock.isValid())
+        m_passClock.start();
     QEventLoop loop;
     size_t nNext = 0;
     size_t nDone = 0;
     std::function<void()> fnStartNext = [&] {
         const size_t i = nNext++;
+        if (QString why = Refusal(arrReq[i].url); !why.isEmpty()) {
+            // Never sent: nothing, not even the password, goes to an address that is refused.
+            arrResp[i].strError = std::move(why);
+            ++nDone;
+            if (nNext < arrReq.size())
+                fnStartNext();
+            else if (nDone == arrReq.size())
+                loop.quit();
+            return;
+        }
         QNetworkReply* pReply = Start(arrReq[i]);
-        QObject::connect(pReply, &QNetworkReply::finished, &loop, [&, i, pReply] {
-            arrResp[i] = Finish(pReply);
+        // One deadline for the whole answer, however slowly its bytes come; never past the pass's.
+        auto pTimer = new QTimer(pReply);
+        pTimer->setSingleShot(true);
+        const qint64 nPassLeft = m_nPassDeadlineMs - m_passClock.elapsed();
+        const bool bPassBinds = nPassLeft < m_nRequestDeadlineMs;
+        pTimer->start(int(std::max<qint64>(0, bPassBinds ? nPassLeft : m_nRequestDeadlineMs)));
+        auto pLate = std::make_shared<bool>(false);
+        auto pTooLarge = std::make_shared<bool>(false);
+        QObject::connect(pTimer, &QTimer::timeout, pReply, [this, pReply, pLate, bPassBinds] {
+            *pLate = true;
+            m_bPassExpired = m_bPassExpired || bPassBinds;
+            pReply->abort();
+        });
+        auto fnCheckSize = [this, pReply, pTooLarge](qint64 nReceived, qint64 nTotal) {
+            if (!*pTooLarge && (nReceived > m_nMaxAnswerBytes || nTotal > m_nMaxAnswerBytes)) {
+                *pTooLarge = true;
+                pReply->abort();
+            }
+        };
+        QObject::connect(pReply, &QNetworkReply::metaDataChanged, pReply, [pReply, fnCheckSize] {
+            const QVariant length = pReply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                fnCheckSize(0, length.toLongLong());
+        });
+        QObject::connect(pReply, &QNetworkReply::downloadProgress, pReply, fnCheckSize);
+        QObject::connect(pReply, &QNetworkReply::finished, &loop, [&, i, pReply, pLate, pTooLarge] {
+            arrResp[i] = Finish(pReply, *pTooLarge, *pLate);
             ++nDone;
             if (m_fnAfterEach)
                 m_fnAfterEach(m_nRequests);
@@ -114,6 +224,6 @@ std::vector<SDavResponse> CDavClient::SendAll(const std::vector<SDavRequest>& ar
     for (int k = 0; k < nParallel && nNext < arrReq.size(); ++k)
         fnStartNext();
     if (nDone < arrReq.size())
-        loop.exec(); // every reply ends: by an answer, an error or its transfer timeout
+        loop.exec(); // every reply ends: by an answer, an error, its size bound or its deadline
     return arrResp;
 }

@@ -17,6 +17,11 @@ public:
     bool FromICalendar(std::string_view ics, CEvent& ev, std::string& strUid,
                        std::string& strReason) const override;
 
+    // The server's object with only what this converter writes changed (CICalMerge); "" when ev has no
+    // iCalendar form.
+    std::string UpdateICalendar(std::string_view server, const CEvent& evBefore, const CEvent& ev,
+                                const std::string& strUid) const override;
+
 private:
     const IClock& m_clock;
 };

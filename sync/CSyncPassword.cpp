@@ -5,6 +5,8 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <string.h>
+
 bool CSyncPassword::FromCommand(const QString& strCommand, QString& strPassword, QString& strError) {
     const QStringList arrArgs = QProcess::splitCommand(strCommand);
     if (arrArgs.isEmpty()) {
@@ -33,7 +35,10 @@ bool CSyncPassword::FromCommand(const QString& strCommand, QString& strPassword,
                        .arg(process.exitCode());
         return false;
     }
-    strPassword = QString::fromUtf8(process.readAllStandardOutput()).section('\n', 0, 0);
+    QByteArray output = process.readAllStandardOutput();
+    const qsizetype nEnd = output.indexOf('\n');
+    strPassword = QString::fromUtf8(output.constData(), nEnd < 0 ? output.size() : nEnd);
+    explicit_bzero(output.data(), size_t(output.size()));
     if (strPassword.endsWith('\r'))
         strPassword.chop(1);
     if (strPassword.isEmpty()) {

@@ -85,6 +85,7 @@ bool CSyncState::Load(const std::string& strPath, std::string& strError) {
         if (o.contains("event"))
             e.ev = EventFromJson(o["event"].toObject());
         e.bLocalGone = o["localGone"].toBool();
+        e.strLeftOut = Std(o["leftOut"]);
         m_arrEntries.push_back(std::move(e));
     }
     return true;
@@ -107,6 +108,8 @@ bool CSyncState::Save(const std::string& strPath) const {
             o["event"] = EventToJson(*e.ev);
         if (e.bLocalGone)
             o["localGone"] = true;
+        if (!e.strLeftOut.empty())
+            o["leftOut"] = Str(e.strLeftOut);
         arr.append(o);
     }
     root["entries"] = arr;

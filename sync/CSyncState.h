@@ -16,6 +16,9 @@ struct SSyncEntry {
     std::string strEtag;      // "" when the server gave none at the upload: the next pass asks
     std::optional<CEvent> ev; // none: a resource no event stands for (kept on the server, untouched)
     bool bLocalGone = false;  // taken out by the manager's purge: kept on the server, not fetched back
+    // What the resource holds that the event here does not (or, without an event, why no event stands
+    // for it); said at every pass, never written back as lost.
+    std::string strLeftOut;
 };
 
 class CSyncState {

@@ -4,6 +4,7 @@
 #include "CICalEventConverter.h"
 #include "CProfile.h"
 #include "CStartup.h"
+#include "CSyncLock.h"
 #include "CSyncPassword.h"
 #include "CSynchronizer.h"
 #include "CUpdateEventsBus.h"
@@ -14,15 +15,21 @@
 #include <QDBusMessage>
 #include <QDateTime>
 
+#include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
 namespace {
 
 constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitPartly = 3;
+// Another pass held the program folder's lock for longer than a second pass waits: nothing was done.
+constexpr int kExitBusy = 4;
+// The guard against mass deletion held the pass: nothing was changed on either side.
+constexpr int kExitHeld = 5;
 
 struct SPaths {
     std::string strFolder = FindProgramFolder(ExecutableDir());
@@ -30,6 +37,13 @@ struct SPaths {
     std::string strEvents = ResolveInFolder(strFolder, ZeltoFiles::kEventsFile);
     std::string strState = strFolder + CSyncState::kFileName;
 };
+
+// Overwrites a password once it has been handed on, so that it lies in as few places as possible.
+void WipePassword(QString& strPassword) {
+    if (!strPassword.isEmpty() && strPassword.isDetached())
+        explicit_bzero(strPassword.data(), size_t(strPassword.size()) * sizeof(QChar));
+    strPassword.clear();
+}
 
 std::string S(const QString& s) {
     return s.toStdString();
@@ -52,7 +66,9 @@ QString ReadPassword(const QString& strUser) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
         std::cerr << '\n';
     }
-    return QString::fromStdString(strLine);
+    QString strPassword = QString::fromStdString(strLine);
+    explicit_bzero(strLine.data(), strLine.size());
+    return strPassword;
 }
 
 bool Password(const CProfile& profile, QString& strPassword, QString& strError) {
@@ -120,6 +136,7 @@ int Setup(const QStringList& arrArgs, std::ostream& out, std::ostream& err) {
         return nExit;
     QString strError;
     CDavClient client(acc.strUser, acc.strPassword);
+    client.SetOrigin(QUrl::fromUserInput(acc.strUrl));
     QUrl found;
     if (!CCalDavCollection::Discover(client, QUrl::fromUserInput(acc.strUrl), acc.strCalendar, found,
                                      strError)) {
@@ -127,8 +144,11 @@ int Setup(const QStringList& arrArgs, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
     const QString strCollection = found.toString();
-    if (!acc.bCommand && !CSyncPassword::ToKeyring(CSyncPassword::KeyFor(acc.strUser, strCollection),
-                                                   acc.strPassword, strError)) {
+    const bool bStored =
+        acc.bCommand || CSyncPassword::ToKeyring(CSyncPassword::KeyFor(acc.strUser, strCollection),
+                                                 acc.strPassword, strError);
+    WipePassword(acc.strPassword);
+    if (!bStored) {
         err << "zeltoctl sync setup: " << S(strError)
             << "\nWithout a keyring, give a command that prints the password: --password-command \"pass show "
                "calendar\"\n";
@@ -155,6 +175,8 @@ int Calendars(const QStringList& arrArgs, std::ostream& out, std::ostream& err) 
     if (const int nExit = ReadAccount("calendars", arrArgs, acc, err); nExit != kExitOk)
         return nExit;
     CDavClient client(acc.strUser, acc.strPassword);
+    WipePassword(acc.strPassword);
+    client.SetOrigin(QUrl::fromUserInput(acc.strUrl));
     std::vector<SDavCalendar> arrFound;
     QString strError;
     if (!CCalDavCollection::FindCalendars(client, QUrl::fromUserInput(acc.strUrl), false, arrFound,
@@ -175,7 +197,7 @@ std::string SummaryLine(const SSyncSummary& sum) {
            " not crossing";
 }
 
-int Sync(std::ostream& out, std::ostream& err) {
+int Sync(bool bForceDelete, bool bDryRun, std::ostream& out, std::ostream& err) {
     const SPaths paths;
     // Its defaults would read as "not set up": the user learns the real reason.
     if (const std::string strWhy = WhySettingsUnusable(paths.strIni); !strWhy.empty()) {
@@ -189,6 +211,15 @@ int Sync(std::ostream& out, std::ostream& err) {
         err << "Synchronization is not set up: zeltoctl sync setup URL --user NAME\n";
         return kExitUsage;
     }
+    // Held to the end of the pass: a second pass at the same time would upload the same new events
+    // again under new UIDs, since neither sees the other's state until it is saved.
+    CSyncLock lock;
+    bool bBusy = false;
+    std::string strLockError;
+    if (!lock.Acquire(paths.strFolder, CSyncLock::kWaitMs, bBusy, strLockError)) {
+        err << "zeltoctl sync: " << strLockError << '\n';
+        return bBusy ? kExitBusy : kExitFailed;
+    }
     QString strPassword, strError;
     if (!Password(profile, strPassword, strError)) {
         err << "zeltoctl sync: " << S(strError) << '\n';
@@ -200,13 +231,19 @@ int Sync(std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     CDavClient client(QString::fromStdString(profile.GetProfileString(ZeltoKeys::kSyncUser)), strPassword);
+    WipePassword(strPassword);
+    client.SetOrigin(url);
     CCalDavCollection collection(client, url);
     CSystemClock clock;
     CICalEventConverter converter(clock);
     CSynchronizer sync(collection, converter, clock, paths.strEvents, paths.strState);
+    sync.SetForceDelete(bForceDelete);
+    sync.SetDryRun(bDryRun);
     const SSyncSummary sum = sync.Run();
     if (sum.bFileChanged)
         TellNotifiers();
+    if (bDryRun)
+        out << "Dry run: what a pass would do now; nothing was sent or written.\n";
 
     out << "To " << url.host().toStdString() << ": " << sum.nUpNew << " new, " << sum.nUpChanged
         << " changed, " << sum.nUpDeleted << " deleted\n"
@@ -223,14 +260,14 @@ int Sync(std::ostream& out, std::ostream& err) {
 
     CSyncState state;
     std::string strStateError;
-    if (state.Load(paths.strState, strStateError)) {
+    if (!bDryRun && state.Load(paths.strState, strStateError)) {
         state.m_nLastSync = QDateTime::currentSecsSinceEpoch();
         state.m_strLastResult = sum.bOk ? SummaryLine(sum) : "stopped: " + sum.strError;
         state.Save(paths.strState);
     }
     if (!sum.bOk) {
         err << "zeltoctl sync: " << sum.strError << '\n';
-        return kExitFailed;
+        return sum.bHeld ? kExitHeld : kExitFailed;
     }
     if (sum.nSkipped) {
         out << sum.nSkipped << " could not cross (see above); everything else went.\n";
@@ -300,8 +337,9 @@ int Status(std::ostream& out, std::ostream& err) {
 } // namespace
 
 int RunSyncTool(const QStringList& arrArgs, std::ostream& out, std::ostream& err) {
-    if (arrArgs.isEmpty())
-        return Sync(out, err);
+    if (std::all_of(arrArgs.begin(), arrArgs.end(),
+                    [](const QString& a) { return a == "--force-delete" || a == "--dry-run"; }))
+        return Sync(arrArgs.contains("--force-delete"), arrArgs.contains("--dry-run"), out, err);
     if (arrArgs.front() == "setup")
         return Setup(arrArgs.mid(1), out, err);
     if (arrArgs.front() == "calendars")
@@ -310,7 +348,8 @@ int RunSyncTool(const QStringList& arrArgs, std::ostream& out, std::ostream& err
         return Status(out, err);
     if (arrArgs.front() == "off" && arrArgs.size() == 1)
         return Off(out, err);
-    err << "usage: zeltoctl sync [setup URL --user NAME [--password-command CMD] [--calendar NAME] | "
-           "calendars URL --user NAME [--password-command CMD] | status | off]\n";
+    err << "usage: zeltoctl sync [[--force-delete] [--dry-run] | setup URL --user NAME [--password-command "
+           "CMD] "
+           "[--calendar NAME] | calendars URL --user NAME [--password-command CMD] | status | off]\n";
     return kExitUsage;
 }

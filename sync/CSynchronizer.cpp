@@ -70,10 +70,14 @@ bool SaveWithout(const CSyncState& state, const std::vector<bool>& arrGone, cons
 
 } // namespace
 
-CSynchronizer::CSynchronizer(CCalDavCollection& collection, const IEventConverter& converter,
+CSynchronizer::CSynchronizer(ICalendarCollection& collection, const IEventConverter& converter,
                              const IClock& clock, std::string strEventsPath, std::string strStatePath)
     : m_collection(collection), m_converter(converter), m_clock(clock),
       m_strEventsPath(std::move(strEventsPath)), m_strStatePath(std::move(strStatePath)) {}
+
+bool CSynchronizer::IsMassDeletion(size_t nDeletes, size_t nEvents) {
+    return nDeletes > 0 && (nDeletes >= nEvents || (nEvents >= kGuardMinEvents && 2 * nDeletes > nEvents));
+}
 
 SSyncSummary CSynchronizer::Run() {
     SSyncSummary sum;
@@ -85,7 +89,27 @@ SSyncSummary CSynchronizer::Run() {
         result = EPass::Failed;
     }
     sum.bOk = result == EPass::Done;
+    if (sum.bOk)
+        ListLeftOut(sum);
     return sum;
+}
+
+void CSynchronizer::ListLeftOut(SSyncSummary& sum) const {
+    // From the state as the pass left it, so that every pass says the same, not only the one that
+    // first read the resource.
+    CSyncState state;
+    std::string strError;
+    if (!state.Load(m_strStatePath, strError))
+        return;
+    for (const SSyncEntry& entry : state.m_arrEntries) {
+        if (!entry.ev) {
+            ++sum.nSkipped;
+            sum.arrNotes.push_back("Left on the server (" + entry.strLeftOut + "): " + entry.strHref);
+        } else if (!entry.bLocalGone && !entry.strLeftOut.empty()) {
+            sum.arrNotes.push_back("Here in part, kept whole on the server (" + entry.strLeftOut +
+                                   "): " + Snippet(*entry.ev));
+        }
+    }
 }
 
 CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
@@ -148,7 +172,12 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         if (it != mapHref.end())
             setRemovedEntries.insert(it->second);
     }
-    if (listing.bFull)
+    for (const QString& strHref : listing.arrRefused) {
+        ++sum.nSkipped;
+        sum.arrNotes.push_back("Refused, the server names it outside the calendar: " + strHref.toStdString());
+    }
+    // What a complete listing leaves out is gone; with members refused it is not complete.
+    if (listing.bFull && listing.arrRefused.empty())
         for (const auto& [strPath, nEntry] : mapHref)
             if (!setListed.count(strPath))
                 setRemovedEntries.insert(nEntry);
@@ -276,6 +305,8 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         const bool bRemoteChanged = itChanged != mapChangedEntries.end();
         const bool bRemoteRemoved = setRemovedEntries.count(int(e)) > 0;
         const int nLocal = arrLocalOf[e];
+        if (bRemoteChanged)
+            entry.strLeftOut = itChanged->second.strReason;
 
         if (!entry.ev || entry.bLocalGone) {
             // Not in the file: a foreign resource, or one the manager purged.
@@ -304,9 +335,6 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
             // goes up beside it as a resource of its own.
             entry.strEtag = itChanged->second.etag.toStdString();
             entry.ev.reset();
-            ++sum.nSkipped;
-            Note("Left on the server (" + itChanged->second.strReason +
-                 "): " + itChanged->second.strHref.toStdString());
             if (nLocal >= 0) {
                 arrLocal[size_t(nLocal)].nEntry = -1;
                 arrWrites.push_back({-1, nLocal});
@@ -382,10 +410,9 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         }
     }
     for (SRemote& r : arrRemoteNew) {
-        SSyncEntry entry{r.strHref.toStdString(), r.strUid, r.etag.toStdString(), r.ev, false};
+        SSyncEntry entry{r.strHref.toStdString(), r.strUid, r.etag.toStdString(), r.ev, false, r.strReason};
         if (!r.ev) {
-            ++sum.nSkipped;
-            Note("Left on the server (" + r.strReason + "): " + r.strHref.toStdString());
+            // Left on the server; listed at the end of the pass with every other.
         } else if (const int i = AdoptLocal(*r.ev); i >= 0) {
             arrLocal[size_t(i)].nEntry = int(nEntries + arrNewEntries.size());
         } else {
@@ -398,6 +425,55 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
     for (size_t i = 0; i < arrLocal.size(); ++i)
         if (arrIsNewLocal[i])
             arrWrites.push_back({-1, int(i)});
+
+    // --- The guard: a pass that would take out most of one side is held before anything is written, its
+    // sync token not stored, so that the next pass sees the same again.
+    std::string strHeld;
+    {
+        size_t nLinked = 0, nServerDeletes = 0;
+        for (size_t e = 0; e < nEntries; ++e)
+            nLinked += state.m_arrEntries[e].ev && !state.m_arrEntries[e].bLocalGone;
+        for (const SWrite& w : arrWrites)
+            nServerDeletes += w.nLocal < 0;
+        if (IsMassDeletion(setRemoveLocal.size(), arrLocal.size()))
+            strHeld = "The server no longer lists " + std::to_string(setRemoveLocal.size()) + " of the " +
+                      std::to_string(arrLocal.size()) + " events here, which the pass would delete here";
+        else if (IsMassDeletion(nServerDeletes, nLinked))
+            strHeld = std::to_string(nServerDeletes) + " of the " + std::to_string(nLinked) +
+                      " events on the server were deleted here, which the pass would delete there";
+        if (!strHeld.empty())
+            strHeld += "; nothing was deleted or changed. If that is what you want, run "
+                       "\"zeltoctl sync --force-delete\"";
+    }
+    if (m_bDryRun) {
+        // The plan, and nothing written: not the file, not the state, nothing to the server.
+        for (const CEvent* p : setRemoveLocal)
+            Note("Would delete here: " + Snippet(*p));
+        for (const auto& [p, ev] : arrReplaceLocal)
+            Note("Would change here: " + Snippet(*p) + " to " + Snippet(ev));
+        for (const CEvent& ev : arrAddLocal)
+            Note("Would add here: " + Snippet(ev));
+        for (const SWrite& w : arrWrites) {
+            if (w.nLocal < 0) {
+                ++sum.nUpDeleted;
+                const SSyncEntry& entry = state.m_arrEntries[size_t(w.nEntry)];
+                Note("Would delete on the server: " + (entry.ev ? Snippet(*entry.ev) : entry.strHref));
+            } else if (w.nEntry < 0) {
+                ++sum.nUpNew;
+                Note("Would send: " + Snippet(*arrLocal[size_t(w.nLocal)].p));
+            } else {
+                ++sum.nUpChanged;
+                Note("Would send the change: " + Snippet(*arrLocal[size_t(w.nLocal)].p));
+            }
+        }
+        if (!strHeld.empty() && !m_bForceDelete)
+            Note("The guard would hold this pass: " + strHeld);
+        return EPass::Done;
+    }
+    if (!strHeld.empty() && !m_bForceDelete) {
+        sum.bHeld = true;
+        return Fail(QString::fromStdString(strHeld));
+    }
 
     // --- Step 1: the server's changes into the file, then the state that says so.
     if (!setRemoveLocal.empty() || !arrReplaceLocal.empty() || !arrAddLocal.empty()) {
@@ -454,7 +530,23 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
     std::vector<bool> arrGone(state.m_arrEntries.size(), false);
     for (size_t nFrom = 0; nFrom < arrWrites.size(); nFrom += m_nWriteChunk) {
         const size_t nTo = std::min(arrWrites.size(), nFrom + m_nWriteChunk);
+        // Updates start from the server's own object, read afresh: what this system does not own of it
+        // stays as it is. One request for the chunk's updates.
+        std::vector<QString> arrUpdateHrefs;
+        for (size_t k = nFrom; k < nTo; ++k)
+            if (arrWrites[k].nEntry >= 0 && arrWrites[k].nLocal >= 0)
+                arrUpdateHrefs.push_back(
+                    QString::fromStdString(state.m_arrEntries[size_t(arrWrites[k].nEntry)].strHref));
+        std::unordered_map<QString, SDavResource> mapServerObject; // decoded path -> the server's object
+        if (!arrUpdateHrefs.empty()) {
+            std::vector<SDavResource> arrObjects;
+            if (!m_collection.Fetch(arrUpdateHrefs, arrObjects, strError))
+                return Fail(strError);
+            for (SDavResource& res : arrObjects)
+                mapServerObject[Path(m_collection.Resolve(res.strHref))] = std::move(res);
+        }
         std::vector<SDavRequest> arrReq;
+        std::vector<bool> arrChangedMeanwhile(nTo - nFrom, false);
         std::vector<std::string> arrUid(nTo - nFrom);
         for (size_t k = nFrom; k < nTo; ++k) {
             const SWrite& w = arrWrites[k];
@@ -469,7 +561,23 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
             const CEvent& ev = *arrLocal[size_t(w.nLocal)].p;
             const SSyncEntry* pEntry = w.nEntry < 0 ? nullptr : &state.m_arrEntries[size_t(w.nEntry)];
             arrUid[k - nFrom] = pEntry ? pEntry->strUid : NewUid();
-            const std::string ics = m_converter.ToICalendar(ev, arrUid[k - nFrom]);
+            std::string ics;
+            if (pEntry) {
+                const auto it =
+                    mapServerObject.find(Path(m_collection.Resolve(QString::fromStdString(pEntry->strHref))));
+                if (it == mapServerObject.end() || it->second.nStatus != 200 ||
+                    (!pEntry->strEtag.empty() && it->second.etag.toStdString() != pEntry->strEtag)) {
+                    // Changed or gone on the server meanwhile: the next pass sees it and decides.
+                    arrChangedMeanwhile[k - nFrom] = true;
+                    arrReq.push_back({});
+                    continue;
+                }
+                ics = m_converter.UpdateICalendar(
+                    std::string_view(it->second.data.constData(), size_t(it->second.data.size())),
+                    *pEntry->ev, ev, arrUid[k - nFrom]);
+            } else {
+                ics = m_converter.ToICalendar(ev, arrUid[k - nFrom]);
+            }
             if (ics.empty()) {
                 // No iCalendar form (a damaged frequency): it stays here only, said at each pass.
                 arrReq.push_back({});
@@ -496,6 +604,10 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
         for (size_t k = nFrom; k < nTo; ++k) {
             const SWrite& w = arrWrites[k];
             const SDavResponse& r = arrResp[k - nFrom];
+            if (arrChangedMeanwhile[k - nFrom]) {
+                bAgain = true;
+                continue;
+            }
             if (arrReq[k - nFrom].verb.isEmpty()) {
                 ++sum.nSkipped;
                 Note("Not sent (it has no calendar form): " + Snippet(*arrLocal[size_t(w.nLocal)].p));
@@ -523,7 +635,7 @@ CSynchronizer::EPass CSynchronizer::Pass(SSyncSummary& sum) {
             if (w.nEntry < 0) {
                 const QString strHref = m_collection.HrefFor(QString::fromStdString(arrUid[k - nFrom]));
                 state.m_arrEntries.push_back(
-                    {strHref.toStdString(), arrUid[k - nFrom], r.etag.toStdString(), ev, false});
+                    {strHref.toStdString(), arrUid[k - nFrom], r.etag.toStdString(), ev, false, {}});
                 arrGone.push_back(false);
                 ++sum.nUpNew;
             } else {

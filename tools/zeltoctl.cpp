@@ -50,7 +50,9 @@ constexpr SCommand kCommands[] = {
      "import FILE.ics [--dry-run] [--with-tasks] [--with-past] [--at \"YYYY-MM-DD HH:MM\"] [EVENTS]\n"
      "                       add the events of an iCalendar file"},
     {"sync", CmdSync,
-     "sync [setup URL --user NAME [--password-command CMD] [--calendar NAME] | status]\n"
+     "sync [[--force-delete] [--dry-run] | setup URL --user NAME [--password-command CMD] [--calendar NAME] "
+     "|\n"
+     "                       status | off]\n"
      "                       synchronize with a CalDAV calendar (one pass without arguments)"},
 };
 

@@ -6,6 +6,7 @@
 //         0.2 s for each, so keep N small);
 //   down: the calendar holds the N events (written into Radicale's storage folder beforehand, as its
 //         own uploads would leave them), the events file is empty.
+#include "CCalDavCollection.h"
 #include "CDavClient.h"
 #include "CEventDocument.h"
 #include "CICalEventConverter.h"

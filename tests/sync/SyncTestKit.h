@@ -1,6 +1,7 @@
 // A program folder, a running Radicale and a synchronizer between them, for the synchronizer's tests.
 #pragma once
 
+#include "CCalDavCollection.h"
 #include "CDavClient.h"
 #include "CEventDocument.h"
 #include "CICalEventConverter.h"
@@ -27,17 +28,20 @@ protected:
     std::string StatePath() const { return m_folder.path().toStdString() + "/" + CSyncState::kFileName; }
 
     SSyncSummary Sync(const QString& strPassword = CRadicale::kPassword, size_t nChunk = 256,
-                      std::function<void(int)> fnAfterEach = {}) {
+                      std::function<void(int)> fnAfterEach = {}, bool bForceDelete = false) {
         CDavClient client(CRadicale::kUser, strPassword);
         client.SetAfterEachRequest(std::move(fnAfterEach));
         CCalDavCollection collection(client,
                                      m_collection.isEmpty() ? QUrl(m_server.CalendarUrl()) : m_collection);
         CSynchronizer sync(collection, m_converter, m_clock, EventsPath(), StatePath());
         sync.SetWriteChunk(nChunk);
+        sync.SetForceDelete(bForceDelete);
         SSyncSummary sum = sync.Run();
         m_nRequests = client.RequestCount();
         return sum;
     }
+
+    SSyncSummary SyncForced() { return Sync(CRadicale::kPassword, 256, {}, true); }
 
     void WriteEvents(const std::vector<CEvent>& arr) {
         CEventDocument doc;

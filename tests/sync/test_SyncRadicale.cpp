@@ -368,9 +368,10 @@ TEST_F(SyncTest, WhatHasNoFormOnTheOtherSideStaysWhereItIsAndIsReported) {
     EXPECT_EQ(LocalEvents(), Texts({kDentist, kDamaged}));
     EXPECT_TRUE(m_server.Names().contains("todo-1.ics"));
 
-    sum = Sync(); // the task on the server is known now; the damaged event is said again
+    sum = Sync(); // nothing changed: the task on the server and the damaged event are said again
     ASSERT_TRUE(sum.bOk) << sum.strError;
-    EXPECT_EQ(sum.nSkipped, 1);
+    EXPECT_EQ(sum.nSkipped, 2);
+    EXPECT_EQ(sum.arrNotes.size(), 2u);
     EXPECT_TRUE(m_server.Get("todo-1.ics").contains("Buy milk"));
 }
 

@@ -5,6 +5,7 @@
 #include "SettingsKeys.h"
 
 #include "CSecretService.h"
+#include "CSyncLock.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -152,4 +153,85 @@ TEST_F(ZeltoctlSync, ThePasswordGoesIntoTheKeyringAndComesBackFromIt) {
         EXPECT_EQ(ReadBytes((m_folder.path() + "/" + strName).toStdString()).find("secret"),
                   std::string::npos)
             << strName.toStdString();
+}
+
+// One pass at a time per program folder. A pass that finds the folder's lock held waits a while, then
+// gives up with an exit status of its own, having sent nothing; two passes started together end with
+// each new event once on the server and once in the file.
+TEST_F(ZeltoctlSync, ASecondPassAtTheSameTimeSendsNothingAndNothingIsDoubled) {
+    std::vector<CEvent> arrNew;
+    for (int i = 0; i < 40; ++i)
+        arrNew.push_back(Once(2027, 1 + i % 12, 1 + i % 28, ("New " + std::to_string(i)).c_str()));
+    WriteEvents(arrNew);
+    ASSERT_EQ(Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice", "--password-command",
+                        "printf secret"})
+                  .nExit,
+              0);
+    const std::string bytes = ReadBytes(EventsPath());
+    {
+        // Another pass holds the lock for longer than a second one waits.
+        CSyncLock held;
+        bool bBusy = false;
+        std::string strError;
+        ASSERT_TRUE(held.Acquire(m_folder.path().toStdString() + "/", 0, bBusy, strError)) << strError;
+        const SRun r = Zeltoctl({"sync"});
+        EXPECT_EQ(r.nExit, 4) << r.strOut << r.strErr;
+        EXPECT_NE(r.strErr.find("Another synchronization pass is running"), std::string::npos) << r.strErr;
+        EXPECT_TRUE(m_server.Names().isEmpty());
+        EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(StatePath())));
+    }
+
+    // Two passes started together: the second waits for the first and then finds nothing to do.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZELTO_HOME", m_folder.path());
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(QString(ZELTO_BIN_DIR) + "/zeltoctl", {"sync"});
+    }
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_TRUE(p->exitCode() == 0 || p->exitCode() == 4) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(m_server.Names().size(), arrNew.size());
+    EXPECT_EQ(ServerEvents(), Texts(arrNew));
+    const SRun r = Zeltoctl({"sync"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(LocalEvents(), Texts(arrNew));
+    EXPECT_EQ(m_server.Names().size(), arrNew.size());
+}
+
+// A dry run prints the plan and writes nothing; a pass held by the guard exits with 5 and changes
+// nothing until forced.
+TEST_F(ZeltoctlSync, ADryRunWritesNothingAndTheGuardHasItsOwnExitStatus) {
+    WriteEvents({Once(2027, 1, 20, "Dentist")});
+    ASSERT_EQ(
+        m_server.Put("phone-1.ics", m_converter.ToICalendar(Once(2027, 2, 3, "From the phone"), "p1@phone")),
+        201);
+    ASSERT_EQ(Zeltoctl({"sync", "setup", m_server.CalendarUrl(), "--user", "alice", "--password-command",
+                        "printf secret"})
+                  .nExit,
+              0);
+    const std::string bytes = ReadBytes(EventsPath());
+    SRun r = Zeltoctl({"sync", "--dry-run"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("Would send: 2027-1-20 \"Dentist\""), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("Would add here: 2027-2-3 \"From the phone\""), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("nothing was sent or written"), std::string::npos) << r.strOut;
+    EXPECT_EQ(ReadBytes(EventsPath()), bytes);
+    EXPECT_EQ(m_server.Names(), QStringList{"phone-1.ics"});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(StatePath())));
+
+    ASSERT_EQ(Zeltoctl({"sync"}).nExit, 0);
+    for (const QString& strName : m_server.Names())
+        ASSERT_LT(m_server.Delete(strName), 300);
+    const std::string synced = ReadBytes(EventsPath());
+    r = Zeltoctl({"sync"});
+    EXPECT_EQ(r.nExit, 5) << r.strOut << r.strErr;
+    EXPECT_NE(r.strErr.find("--force-delete"), std::string::npos) << r.strErr;
+    EXPECT_EQ(ReadBytes(EventsPath()), synced);
+    r = Zeltoctl({"sync", "--force-delete"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_TRUE(LocalEvents().empty());
 }
