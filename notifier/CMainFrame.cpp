@@ -241,6 +241,9 @@ std::string CMainFrame::TrayTip() const {
 }
 
 void CMainFrame::UpdateTrayTip() {
+    // Without a notification area there is no tip to change: the missing tray was said once.
+    if (m_bNoTray)
+        return;
     if (!m_ctx.tray.Modify(TrayTip()))
         m_ctx.messages.MessageBox("Problem modifying taskbar icon!", EMsgIcon::Exclamation, EMsgButtons::Ok);
 }
@@ -345,10 +348,16 @@ void CMainFrame::OnMinimized() {
 
 void CMainFrame::EnterTray() {
     if (!m_bTrayIcon) {
-        if (!m_ctx.tray.Add(TrayTip()))
-            m_ctx.messages.MessageBox("Problem creating taskbar icon!", EMsgIcon::Exclamation,
-                                      EMsgButtons::Ok);
+        // Marked before the message: its box runs the event loop, and a minimizing that comes meanwhile
+        // must find the attempt made. Ticks wait for the box, so none re-enters here.
         m_bTrayIcon = true;
+        if (!m_ctx.tray.Add(TrayTip())) {
+            m_bNoTray = true;
+            RunExclusive([this] {
+                m_ctx.messages.MessageBox("Problem creating taskbar icon!", EMsgIcon::Exclamation,
+                                          EMsgButtons::Ok);
+            });
+        }
     }
     m_pEngine->SetInBackground(false);
     m_pEngine->SetInTray(true);

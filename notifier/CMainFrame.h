@@ -117,6 +117,9 @@ public:
     bool m_bTrayIcon = false;
     bool m_bExitByMenu = false;
     bool m_bScreenSaver = false;
+    // The icon could not be added: the desktop has no notification area, and the window stays on the
+    // taskbar from then on.
+    bool m_bNoTray = false;
 
 signals:
     // The window has closed and saved what it keeps: the program ends.

@@ -495,10 +495,16 @@ void CPirkoEngine::OnTimer(unsigned nIdEvent) {
     }
     // A tick long after the last one (the machine slept) or before it (the clock was set back) first
     // catches up with the time that passed.
+    // Once the power manager has said the machine goes to sleep, the first tick late by more than its
+    // slack is the first after the thaw: it may come before the word of the wake.
     const std::time_t tickNow = m_clock.Now();
+    const std::time_t nJump = m_eSleep == ESleep::Announced ? kSleepTickSlack : kClockJump;
     if (m_timeLastTick != 0 &&
-        (tickNow - m_timeLastTick > m_nTimerStep + kClockJump || tickNow < m_timeLastTick - kClockJump))
+        (tickNow - m_timeLastTick > m_nTimerStep + nJump || tickNow < m_timeLastTick - kClockJump)) {
         CatchUp(m_timeLastTick);
+        if (m_eSleep == ESleep::Announced)
+            m_eSleep = ESleep::WokeByTick;
+    }
     m_timeLastTick = tickNow;
 
     // 1. Presentation.
@@ -752,10 +758,16 @@ std::string CPirkoEngine::TaskRefusedMessage(const std::string& strProgram, cons
 }
 
 void CPirkoEngine::OnSleep() {
-    m_timeLastTick = m_clock.Now();
+    // The catch-up window begins at the last tick before the sleep (now, when none came yet).
+    if (m_timeLastTick == 0)
+        m_timeLastTick = m_clock.Now();
+    m_eSleep = ESleep::Announced;
 }
 
 void CPirkoEngine::OnResume() {
+    // The first tick after the thaw has caught up already, from the last tick before the sleep.
+    if (std::exchange(m_eSleep, ESleep::Awake) == ESleep::WokeByTick)
+        return;
     if (m_timeLastTick != 0)
         CatchUp(m_timeLastTick);
     m_timeLastTick = m_clock.Now();
