@@ -31,6 +31,10 @@ namespace {
 // window manager's answer to that (it comes within a few hundred milliseconds on a loaded desktop).
 constexpr std::chrono::milliseconds kSelfActivationSpan{2000};
 
+bool IsNativeWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
@@ -250,11 +254,25 @@ void CMainFrame::UpdateTrayTip() {
 
 void CMainFrame::RestoreFromTray() {
     ExpectSelfActivation();
+    // Natively on Wayland a program cannot take its window out of the minimized state (the protocol has
+    // no such request); mapped anew, the window comes back.
+    if (isMinimized() && IsNativeWayland())
+        hide();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
     m_pEngine->SetInTray(false);
+}
+
+void CMainFrame::AddTrayIconAtStart() {
+    if (m_bTrayIcon || !m_ctx.tray.Add(TrayTip()))
+        return;
+    m_bTrayIcon = true;
+}
+
+bool CMainFrame::IsInFront() const {
+    return isVisible() && !isMinimized() && !IsNativeWayland();
 }
 
 void CMainFrame::UpdateMenuChecks() {

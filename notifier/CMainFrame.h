@@ -84,6 +84,12 @@ public:
     // The end of a presentation: the window goes to the tray (to the taskbar where there is no tray)
     // at once, without the window manager's minimizing that a restore could overtake.
     void HideToTray();
+    // The icon added before any minimizing; nothing is said when that fails (the first minimizing tries
+    // again and says it).
+    void AddTrayIconAtStart();
+    // The window is shown, not minimized, where the program may bring it to the front itself (natively on
+    // Wayland only the compositor decides that).
+    bool IsInFront() const;
     // Check marks of menu 146 as they are now; run each time the menu opens.
     void UpdateMenuChecks();
 

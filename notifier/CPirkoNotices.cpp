@@ -5,6 +5,8 @@
 #include "CPirkoEngine.h"
 #include "EventTexts.h"
 
+#include <utility>
+
 namespace {
 
 // Servers may read the body as markup: the texts are shown as typed.
@@ -16,6 +18,10 @@ QString Plain(const std::string& str) {
 
 CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled, QObject* pParent)
     : QObject(pParent), m_notifications(notifications), m_bEnabled(bEnabled) {
+    m_listExpiry.setSingleShot(true);
+    m_listExpiry.setInterval(kListExpireMs);
+    connect(&m_listExpiry, &QTimer::timeout, this,
+            [this] { m_notifications.Close(std::exchange(m_nListId, 0)); });
     connect(&m_notifications, &CDesktopNotifications::shown, this,
             [this](const QString& strTag, quint32 nId) {
                 if (strTag == "loop")
@@ -42,8 +48,18 @@ void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate
     // A new repeating alarm takes over the sound, and so the Stop button.
     if (bLooping && m_nLoopId != 0)
         m_notifications.Close(std::exchange(m_nLoopId, 0));
-    m_notifications.Notify(AlarmSummary(nHHMM, bLate), Plain(strNote), bLooping, 0,
-                           bLooping ? QString("loop") : QString());
+    CDesktopNotifications::SNotice notice;
+    notice.strSummary = AlarmSummary(nHHMM, bLate);
+    notice.strBody = Plain(strNote);
+    notice.bStop = bLooping;
+    // The notification is the alarm where the window is not in front, or while the sound repeats.
+    const bool bReached = m_fnWindowReached ? m_fnWindowReached() : true;
+    if (bLooping || !bReached) {
+        notice.urgency = CDesktopNotifications::EUrgency::Critical;
+        notice.nExpireMs = 0;
+    }
+    notice.strTag = bLooping ? QString("loop") : QString();
+    m_notifications.Notify(notice);
 }
 
 void CPirkoNotices::LoopStopped() {
@@ -76,5 +92,29 @@ QString CPirkoNotices::DayListBody(const CPirkoEngine& engine) {
 void CPirkoNotices::ShowDayList(const CPirkoEngine& engine) {
     if (!m_bEnabled)
         return;
-    m_notifications.Notify(DayListSummary(engine), DayListBody(engine), false, m_nListId, "list");
+    CDesktopNotifications::SNotice notice;
+    notice.strSummary = DayListSummary(engine);
+    notice.strBody = DayListBody(engine);
+    notice.nExpireMs = kListExpireMs;
+    notice.bTransient = true; // out of date at the next reload
+    notice.nReplaces = m_nListId;
+    notice.strTag = "list";
+    m_notifications.Notify(notice);
+    m_listExpiry.start();
+}
+
+void CPirkoNotices::FileGone(const QString& strName) {
+    if (!m_bEnabled)
+        return;
+    CDesktopNotifications::SNotice notice;
+    notice.strSummary = QString("Zelto Me: %1 is gone").arg(strName);
+    notice.strBody = Plain("The notifier keeps the events it has and reads the file again as soon as it is "
+                           "back.");
+    m_notifications.Notify(notice);
+}
+
+void CPirkoNotices::WithdrawAll() {
+    m_listExpiry.stop();
+    m_notifications.CloseAndWait(std::exchange(m_nListId, 0));
+    m_notifications.CloseAndWait(std::exchange(m_nLoopId, 0));
 }

@@ -501,9 +501,12 @@ void CPirkoEngine::OnTimer(unsigned nIdEvent) {
     const std::time_t nJump = m_eSleep == ESleep::Announced ? kSleepTickSlack : kClockJump;
     if (m_timeLastTick != 0 &&
         (tickNow - m_timeLastTick > m_nTimerStep + nJump || tickNow < m_timeLastTick - kClockJump)) {
-        CatchUp(m_timeLastTick);
-        if (m_eSleep == ESleep::Announced)
+        if (m_eSleep == ESleep::Announced) {
+            CatchUp(m_timeSleepFrom);
             m_eSleep = ESleep::WokeByTick;
+        } else {
+            CatchUp(m_timeLastTick);
+        }
     }
     m_timeLastTick = tickNow;
 
@@ -758,18 +761,21 @@ std::string CPirkoEngine::TaskRefusedMessage(const std::string& strProgram, cons
 }
 
 void CPirkoEngine::OnSleep() {
-    // The catch-up window begins at the last tick before the sleep (now, when none came yet).
-    if (m_timeLastTick == 0)
-        m_timeLastTick = m_clock.Now();
+    // The catch-up window begins at the last tick before the word (now, when none came yet); the ticks
+    // until the freeze fire what comes due meanwhile, so nothing of the window is missed.
+    if (m_eSleep != ESleep::Announced)
+        m_timeSleepFrom = m_timeLastTick != 0 ? m_timeLastTick : m_clock.Now();
     m_eSleep = ESleep::Announced;
 }
 
 void CPirkoEngine::OnResume() {
     // The first tick after the thaw has caught up already, from the last tick before the sleep.
-    if (std::exchange(m_eSleep, ESleep::Awake) == ESleep::WokeByTick)
+    const ESleep eSleep = std::exchange(m_eSleep, ESleep::Awake);
+    if (eSleep == ESleep::WokeByTick)
         return;
-    if (m_timeLastTick != 0)
-        CatchUp(m_timeLastTick);
+    const std::time_t since = eSleep == ESleep::Announced ? m_timeSleepFrom : m_timeLastTick;
+    if (since != 0)
+        CatchUp(since);
     m_timeLastTick = m_clock.Now();
 }
 

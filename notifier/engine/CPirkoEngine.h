@@ -152,8 +152,9 @@ public:
     // tick, means the machine slept or the clock was set: the tick catches up first.
     static constexpr std::time_t kClockJump = 90;
     // Between the power manager's word of a sleep and the wake, a tick this many seconds late beyond its
-    // step is the first after the thaw (a tick may come some seconds late on a loaded machine).
-    static constexpr std::time_t kSleepTickSlack = 2;
+    // step is the first after the thaw (ticks come a few seconds late on a loaded machine; a shorter sleep
+    // is caught up by the word of the wake).
+    static constexpr std::time_t kSleepTickSlack = 5;
     // The machine is about to sleep / has woken (the session's power manager says so).
     void OnSleep();
     void OnResume();
@@ -206,6 +207,7 @@ private:
     // thaw has caught up before the word of the wake came.
     enum class ESleep { Awake, Announced, WokeByTick };
     ESleep m_eSleep = ESleep::Awake;
+    std::time_t m_timeSleepFrom = 0; // the last tick before the word of the sleep
     // After a wake on the day of m_timeCatchUpNoon: builds take the alarms from m_nCatchUpFrom (HHMM) on,
     // and those whose fire time lies before m_nCatchUpTo are late.
     std::time_t m_timeCatchUpNoon = 0;

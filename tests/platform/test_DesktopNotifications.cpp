@@ -21,16 +21,18 @@ public:
         uint nReplaces;
         QStringList arrActions;
         int nTimeout;
+        QString strIcon;
+        QVariantMap hints;
     };
     QList<SCall> m_arrCalls;
     QList<uint> m_arrClosed;
     uint m_nNext = 40;
 
 public slots:
-    uint Notify(const QString& strApp, uint nReplaces, const QString& /*strIcon*/, const QString& strSummary,
-                const QString& strBody, const QStringList& arrActions, const QVariantMap& /*hints*/,
+    uint Notify(const QString& strApp, uint nReplaces, const QString& strIcon, const QString& strSummary,
+                const QString& strBody, const QStringList& arrActions, const QVariantMap& hints,
                 int nTimeout) {
-        m_arrCalls.append({strApp, strSummary, strBody, nReplaces, arrActions, nTimeout});
+        m_arrCalls.append({strApp, strSummary, strBody, nReplaces, arrActions, nTimeout, strIcon, hints});
         return nReplaces != 0 ? nReplaces : m_nNext++;
     }
     void CloseNotification(uint nId) { m_arrClosed.append(nId); }
@@ -73,8 +75,10 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     EXPECT_TRUE(notes.IsServed());
     QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
     QSignalSpy spyStop(&notes, &CDesktopNotifications::stopRequested);
-    notes.Notify("Alarm 07:30", "Wake &amp; walk", true, 0, "loop");
-    notes.Notify("Zelto Me: 2 today", "list", false, 0, "list");
+    notes.SetIdentity("/opt/zelto/bin/icons/pirko.png", "pirko");
+    using N = CDesktopNotifications;
+    notes.Notify({"Alarm 07:30", "Wake &amp; walk", N::EUrgency::Critical, true, 0, false, 0, "loop"});
+    notes.Notify({"Zelto Me: 2 today", "list", N::EUrgency::Normal, false, 30000, true, 0, "list"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 2; }, 5000));
     ASSERT_EQ(m_fake.m_arrCalls.size(), 2);
     const auto& stop = m_fake.m_arrCalls[0];
@@ -82,8 +86,15 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     EXPECT_EQ(stop.strBody, "Wake &amp; walk");
     EXPECT_EQ(stop.arrActions, (QStringList{"stop", "Stop"}));
     EXPECT_EQ(stop.nTimeout, 0) << "stays until used";
-    EXPECT_TRUE(m_fake.m_arrCalls[1].arrActions.isEmpty());
-    EXPECT_EQ(m_fake.m_arrCalls[1].nTimeout, -1);
+    EXPECT_EQ(stop.hints.value("urgency").toInt(), 2);
+    EXPECT_EQ(stop.strIcon, "/opt/zelto/bin/icons/pirko.png");
+    EXPECT_EQ(stop.hints.value("desktop-entry").toString(), "pirko");
+    EXPECT_FALSE(stop.hints.contains("transient"));
+    const auto& list = m_fake.m_arrCalls[1];
+    EXPECT_TRUE(list.arrActions.isEmpty());
+    EXPECT_EQ(list.nTimeout, 30000);
+    EXPECT_EQ(list.hints.value("urgency").toInt(), 1);
+    EXPECT_TRUE(list.hints.value("transient").toBool());
     EXPECT_EQ(spyShown[0], (QVariantList{"loop", 40u}));
 
     // Other actions, other notifications' Stop, and a closed one's: nothing.
@@ -102,10 +113,13 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     EXPECT_EQ(spyStop.count(), 1);
 
     // The next list replaces the shown one; Close withdraws.
-    notes.Notify("Zelto Me: 3 today", "list", false, 41, "list");
+    // Without an installed entry the hint is left out.
+    notes.SetIdentity("/opt/zelto/bin/icons/pirko.png", "");
+    notes.Notify({"Zelto Me: 3 today", "list", N::EUrgency::Normal, false, 30000, true, 41, "list"});
     notes.Close(41);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fake.m_arrClosed.isEmpty(); }, 5000));
     EXPECT_EQ(m_fake.m_arrCalls.last().nReplaces, 41u);
+    EXPECT_FALSE(m_fake.m_arrCalls.last().hints.contains("desktop-entry"));
     EXPECT_EQ(m_fake.m_arrClosed, QList<uint>{41u});
 }
 
@@ -115,7 +129,8 @@ TEST_F(DesktopNotificationsTest, WithoutAServerNothingShowsAndNothingWaits) {
     QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
     QElapsedTimer timer;
     timer.start();
-    notes.Notify("Alarm 07:30", "Wake", true, 0, "loop");
+    notes.Notify(
+        {"Alarm 07:30", "Wake", CDesktopNotifications::EUrgency::Critical, true, 0, false, 0, "loop"});
     notes.Close(5);
     EXPECT_LT(timer.elapsed(), 1000) << "the calls do not wait for an answer";
     QTest::qWait(500);
