@@ -1,11 +1,13 @@
 // iCalendar export and import of 100 000 events beside libical's own serialization and parse of the same
 // calendar, in the same run: the converter's own work over libical's should stay within 2x.
+#include "BenchProcess.h"
 #include "CICalConverter.h"
 
 #include <libical/ical.h>
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -91,5 +93,33 @@ void BM_LibicalParse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LibicalParse)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same two in processes of their own, each reading the file: wall time and peak memory (peak_MiB).
+// The import should stay within 2x of libical's parse in both.
+void ParseInProcess(benchmark::State& state, const char* pszMode) {
+    const Bench::CFolder folder;
+    const std::string strFile = folder.Path() + "events.ics";
+    std::ofstream(strFile, std::ios::binary) << Calendar(static_cast<int>(state.range(0))).strText;
+    for (auto _ : state) {
+        const Bench::SRun run =
+            Bench::RunProcess({std::string(ZELTO_BENCH_DIR) + "/bench_ical_once", pszMode, strFile}, {});
+        if (run.nStatus != 0)
+            state.SkipWithError("the run failed");
+        state.SetIterationTime(run.fSeconds);
+        state.counters["peak_MiB"] = run.fPeakMiB;
+    }
+}
+void BM_ICalImport_Process(benchmark::State& state) {
+    ParseInProcess(state, "import");
+}
+void BM_LibicalParse_Process(benchmark::State& state) {
+    ParseInProcess(state, "libical");
+}
+BENCHMARK(BM_ICalImport_Process)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibicalParse_Process)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #   lib/systemd/user/zelto-sync.service, .timer  a sync every 15 minutes, for those who enable it
 #   lib/zelto/modules/libzelto_sound.so, libzelto_print.so   loaded at the first sound or print
 #   lib/zelto/zeltoctl-ical                   zeltoctl export and import (zeltoctl starts it)
+#   lib/zelto/zeltoctl-edit                   zeltoctl add, edit, delete and show (zeltoctl starts it)
 #   share/zelto/Sounds, share/zelto/Help      copied into a user's program folder at first start
 #   share/applications/zelto.desktop, pirko.desktop
 #   share/metainfo/org.zelto.vessamo.metainfo.xml
@@ -22,7 +23,7 @@ install(TARGETS zelto pirko zeltoctl zelto-sync RUNTIME DESTINATION ${CMAKE_INST
 # for them at ZELTO_MODULE_RELDIR from their own folder (platform/CMakeLists.txt).
 install(TARGETS zelto_sound zelto_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto/modules)
 # zeltoctl's export and import (libical, libdbus): zeltoctl finds it at ZELTO_HELPER_RELDIR (tools/).
-install(TARGETS zeltoctl-ical RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto)
+install(TARGETS zeltoctl-ical zeltoctl-edit RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto)
 # A stripping install (the package) also drops the compiler's .comment notes, as Debian's tools do.
 if(CMAKE_STRIP)
   install(CODE "
@@ -31,8 +32,10 @@ if(CMAKE_STRIP)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${exe}\")
       endforeach()
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/zeltoctl-ical\")
+      foreach(helper zeltoctl-ical zeltoctl-edit)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/\${helper}\")
+      endforeach()
       foreach(module libzelto_sound.so libzelto_print.so)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zelto/modules/\${module}\")

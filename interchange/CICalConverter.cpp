@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <sstream>
+#include <strings.h>
 #include <unordered_map>
 
 // The mapping, both ways (the README's table follows this file):
@@ -21,21 +22,24 @@
 //   MONTHLY day d     FREQ=MONTHLY;BYMONTHDAY=d
 //   ANNUALY           FREQ=YEARLY (29 February: from a leap year, listed in leap years only, as here)
 //   OTHER daily       FREQ=DAILY
-//   OTHER every n u   FREQ=DAILY|WEEKLY|MONTHLY|YEARLY;INTERVAL=n
+//   OTHER every n u   FREQ=DAILY|WEEKLY|MONTHLY|YEARLY;INTERVAL=n (years from 29 February: BYYEARDAY=60)
 //   OTHER k-th w      FREQ=MONTHLY;BYDAY=kWD (k 1..4), -1WD (last)
-//   notice            VALARM ACTION:DISPLAY, TRIGGER:-PnD, when "Notify me" is on
+//   notice            VALARM ACTION:DISPLAY, TRIGGER:-PnD, when "Notify me" is on (none for 0 days on a
+//                     timed event: only listed on its day)
 //   active time tag   VALARM TRIGGER:-PTlM (lead l), ACTION:AUDIO with ATTACH:sound, or DISPLAY without one
-//   note              SUMMARY (first line), DESCRIPTION (all of it); line breaks as LF
+//   note              SUMMARY (first line), DESCRIPTION (all of it); line breaks as LF, read back as CR LF
 //   program to start  X-ZELTO-TASK (comes back only when asked for)
-//   everything else   X-ZELTO-EVENT: the record's own fields, used on import only while the standard
-//                     properties still say exactly what this system would write for them
+//   everything else   X-ZELTO-EVENT: the record's own fields and the note's bytes, used on import only
+//                     while the standard properties, as libical reads them back, are unchanged
 
 namespace {
 
 constexpr const char* kProdId = "-//Zelto//Zelto 2.0//EN";
 constexpr const char* kPrivateEvent = "X-ZELTO-EVENT";
 constexpr const char* kPrivateTask = "X-ZELTO-TASK";
-constexpr int kPrivateVersion = 2;
+constexpr int kPrivateVersion = 3;
+// Version 2 (earlier exports) took the note from the standard properties and had no place for the task.
+constexpr int kPrivateVersionNoteOutside = 2;
 // A repetition that ends (COUNT, UNTIL) becomes its remaining dates; more than this many are refused.
 constexpr int kMaxRemainingDates = 500;
 // Steps of libical's iterator looked at while listing a finite rule's dates.
@@ -44,6 +48,9 @@ constexpr int kMaxRuleSteps = 20000;
 constexpr int kMaxLeadMinutes = 600;
 constexpr int kSecondsPerDay = 86400;
 constexpr int kMaxAdvanceDays = 9999;
+// A note the notifier's windows and the events file's readers handle without trouble: far above anything
+// typed, far below what a file can hold.
+constexpr std::size_t kMaxNoteBytes = 64 * 1024;
 
 // libical objects released on every path.
 struct SComponentFree {
@@ -73,10 +80,6 @@ std::string Crlf(std::string_view s) {
         out += c;
     }
     return out;
-}
-
-bool HasCrlf(std::string_view s) {
-    return s.find("\r\n") != std::string_view::npos;
 }
 
 // Percent form of a field of X-ZELTO-EVENT: letters, digits and a few marks stay, "" is "-".
@@ -218,6 +221,11 @@ std::string RuleOf(const CEvent& ev, SRule& out) {
                 ICAL_YEARLY_RECURRENCE};
             out.rule.freq = kUnits[u - 1];
             out.rule.interval = static_cast<short>(n);
+            // Every n years from 29 February is listed on 1 March in the other years: the 60th day of the
+            // year is both. (RFC 7529's RSCALE=GREGORIAN;SKIP=FORWARD says the same, but python-icalendar,
+            // and so khal, refuses a whole file that has it.)
+            if (u == 4 && out.start.nMonth == 2 && out.start.nDay == 29)
+                out.rule.by_year_day[0] = 60;
         } else if (nKind == 2 && n >= 1 && n <= 5 && u >= 1 && u <= 7) {
             out.rule.freq = ICAL_MONTHLY_RECURRENCE;
             // libical's encoding of an ordinal weekday: (position * 8 + weekday), negative for -1.
@@ -242,17 +250,42 @@ icalproperty* XProperty(const char* pszName, const std::string& strValue) {
     return p;
 }
 
+// Where TimeTagWithoutTask cut the task out of strTag and what it cut ("" and -1 for a tag without one):
+// the tag is strWithout with strPart put back at nAt, byte for byte, however damaged the tag is.
+struct STaskPart {
+    int nAt = -1;
+    std::string strPart;
+};
+
+STaskPart TaskPartOf(const std::string& strTag) {
+    const std::string strWithout = TimeTagWithoutTask(strTag);
+    STaskPart part;
+    if (strWithout.size() == strTag.size())
+        return part;
+    // The cut is one run; from the first byte where the two differ, the cut's length of strTag is a run
+    // that gives strTag back when put in there.
+    std::size_t i = 0;
+    while (i < strWithout.size() && strWithout[i] == strTag[i])
+        ++i;
+    part.nAt = static_cast<int>(i);
+    part.strPart = strTag.substr(i, strTag.size() - strWithout.size());
+    return part;
+}
+
+// The event's own fields, the note's bytes among them: libical's reading trims blanks at a text's ends and
+// turns CR LF into LF, so the standard properties cannot carry the note exactly. The task stays out (it
+// rides in X-ZELTO-TASK when asked for); only where it was cut is here.
 std::string PrivateFields(const CEvent& ev) {
     std::string s = std::to_string(kPrivateVersion);
     for (const int n : {ev.m_nYear, ev.m_nMonth, ev.m_nDay, ev.m_nAdvanceDays, ev.m_nFrequency,
-                        ev.m_nCustomPeriod, ev.m_bNotify, HasCrlf(ev.m_strNote) ? 1 : 0}) {
+                        ev.m_nCustomPeriod, ev.m_bNotify, TaskPartOf(ev.m_strTimeTag).nAt}) {
         s += ' ';
         s += std::to_string(n);
     }
-    s += ' ';
-    s += PctEncode(TimeTagWithoutTask(ev.m_strTimeTag));
-    s += ' ';
-    s += PctEncode(ev.m_strWaveTag);
+    for (const std::string& str : {TimeTagWithoutTask(ev.m_strTimeTag), ev.m_strWaveTag, ev.m_strNote}) {
+        s += ' ';
+        s += PctEncode(str);
+    }
     return s;
 }
 
@@ -322,6 +355,11 @@ std::uint64_t StandardFingerprint(icalcomponent* pEvent) {
             HashShorts(fp, r.by_week_no, ICAL_BY_WEEKNO_SIZE);
             HashShorts(fp, r.by_month, ICAL_BY_MONTH_SIZE);
             HashShorts(fp, r.by_set_pos, ICAL_BY_SETPOS_SIZE);
+            // Only when set, so that the fingerprints of rules without it stay what they were.
+            if (r.rscale) {
+                fp.Text(r.rscale);
+                fp.Int(r.skip);
+            }
             break;
         }
         case ICAL_RDATE_PROPERTY: {
@@ -375,6 +413,15 @@ std::uint64_t StandardFingerprint(icalcomponent* pEvent) {
         }
     }
     return fp.Value();
+}
+
+// The fingerprint of the standard properties as an import will see them: libical's writing and reading
+// change text (blanks at the ends, control characters), so the VEVENT is written and read back first.
+std::uint64_t ReadBackFingerprint(icalcomponent* pEvent) {
+    char* psz = icalcomponent_as_ical_string_r(pEvent);
+    ComponentPtr pBack(icalparser_parse_string(psz));
+    icalmemory_free_buffer(psz);
+    return StandardFingerprint(pBack ? pBack.get() : pEvent);
 }
 
 std::string Hex(std::uint64_t n) {
@@ -435,8 +482,9 @@ icalcomponent* BuildVEvent(const CEvent& ev, const SRule& rule, const std::strin
         strSummary = "Reminder";
 
     // The notice begins with its first day, as the notifier lists it: at midnight, also before a timed
-    // event (which keeps it apart from the time's alarm on import).
-    if (ev.m_bNotify) {
+    // event (which keeps it apart from the time's alarm on import). A timed event's notice of 0 days is
+    // no alarm: a phone would ring at midnight for what the user only wants listed on the day.
+    if (ev.m_bNotify && !(tag.bValid && ev.m_nAdvanceDays == 0)) {
         const int nIntoDay = tag.bValid ? (tag.nHour24 * 60 + tag.nMinute) * 60 : 0;
         icalcomponent_add_component(
             pEvent,
@@ -452,9 +500,10 @@ icalcomponent* BuildVEvent(const CEvent& ev, const SRule& rule, const std::strin
     if (bPrivate) {
         // The fields, and the fingerprint of the standard properties they go with.
         icalcomponent_add_property(
-            pEvent, XProperty(kPrivateEvent, strFields + " " + Hex(StandardFingerprint(pEvent))));
-        if (bWithTask && !tag.strProgram.empty())
-            icalcomponent_add_property(pEvent, XProperty(kPrivateTask, tag.strProgram));
+            pEvent, XProperty(kPrivateEvent, strFields + " " + Hex(ReadBackFingerprint(pEvent))));
+        const STaskPart task = TaskPartOf(strTag);
+        if (bWithTask && task.nAt >= 0)
+            icalcomponent_add_property(pEvent, XProperty(kPrivateTask, PctEncode(task.strPart)));
     }
     return pEvent;
 }
@@ -543,45 +592,62 @@ const char* XValue(icalcomponent* pComp, const char* pszName) {
     return nullptr;
 }
 
-// An event as X-ZELTO-EVENT gives it, with the note from the standard properties, and the fingerprint of
-// the standard properties it was written with.
-std::optional<std::pair<CEvent, std::uint64_t>> PrivateEvent(const char* pszFields,
-                                                             const std::string& strNoteLf) {
+// An event as X-ZELTO-EVENT gives it, the fingerprint of the standard properties it was written with, and
+// where its task goes back into the time tag (-1: it had none). Version 2 fields take the note from the
+// standard properties (strNoteLf).
+constexpr int kProgramAlone = -2; // version 2: X-ZELTO-TASK holds the program, put after the sound
+
+struct SPrivate {
+    CEvent event;
+    std::uint64_t nPrint = 0;
+    int nTaskAt = -1; // or kProgramAlone
+};
+
+std::optional<SPrivate> PrivateEvent(const char* pszFields, const std::string& strNoteLf) {
     std::istringstream is(pszFields);
-    int nVersion = 0, y = 0, m = 0, d = 0, a = 0, f = 0, c = 0, n = 0, crlf = 0;
-    std::string strTag, strWave, strPrint, strRest;
-    if (!(is >> nVersion >> y >> m >> d >> a >> f >> c >> n >> crlf >> strTag >> strWave >> strPrint) ||
-        (is >> strRest) || nVersion != kPrivateVersion || strPrint.size() != 16)
+    int nVersion = 0, y = 0, m = 0, d = 0, a = 0, f = 0, c = 0, n = 0, nLast = 0;
+    std::string strTag, strWave, strNote, strPrint, strRest;
+    if (!(is >> nVersion >> y >> m >> d >> a >> f >> c >> n >> nLast >> strTag >> strWave))
+        return std::nullopt;
+    if (nVersion == kPrivateVersion && !(is >> strNote))
+        return std::nullopt;
+    if (!(is >> strPrint) || (is >> strRest) || strPrint.size() != 16 ||
+        (nVersion != kPrivateVersion && nVersion != kPrivateVersionNoteOutside))
         return std::nullopt;
     const auto tag = PctDecode(strTag);
     const auto wave = PctDecode(strWave);
-    if (!tag || !wave)
+    const auto note = nVersion == kPrivateVersion
+                          ? PctDecode(strNote)
+                          : std::optional<std::string>(nLast ? Crlf(strNoteLf) : strNoteLf);
+    if (!tag || !wave || !note)
         return std::nullopt;
     if ((!tag->empty() && tag->rfind(kTimeTagPrefix, 0) != 0) ||
         (!wave->empty() && wave->rfind(kWaveTagPrefix, 0) != 0))
+        return std::nullopt;
+    // The events file reads these as tags: no note it holds has them.
+    if (note->find(kTimeTagPrefix) != std::string::npos || note->find(kWaveTagPrefix) != std::string::npos)
         return std::nullopt;
     char* pszEnd = nullptr;
     const std::uint64_t nPrint = std::strtoull(strPrint.c_str(), &pszEnd, 16);
     if (pszEnd != strPrint.c_str() + strPrint.size())
         return std::nullopt;
-    CEvent ev(y, m, d, a, crlf ? Crlf(strNoteLf) : strNoteLf, f, n != 0, *tag, *wave, c);
+    SPrivate out{CEvent(y, m, d, a, *note, f, true, *tag, *wave, c), nPrint, -1};
+    // "Notify me" is a stored BOOL, kept as stored; version 2 wrote 0 or 1 only.
+    out.event.m_bNotify = n;
+    if (nVersion == kPrivateVersion) {
+        if (nLast < -1 || nLast > static_cast<int>(tag->size()))
+            return std::nullopt;
+        out.nTaskAt = nLast;
+    } else if (n != 0 && n != 1) {
+        return std::nullopt;
+    } else {
+        out.nTaskAt = kProgramAlone;
+    }
     // The fields are text anyone can edit: only what this system could have written counts.
     SRule rule;
-    if ((n != 0 && n != 1) || !RuleOf(ev, rule).empty())
+    if (!RuleOf(out.event, rule).empty())
         return std::nullopt;
-    return std::make_pair(std::move(ev), nPrint);
-}
-
-// Note text that the events file can keep: its tags begin with "[Time=" and "[Wave=", so those inside a
-// note would cut it on the next load.
-std::string SafeNote(std::string strNote, bool& bChanged) {
-    for (const char* pszTag : {kTimeTagPrefix, kWaveTagPrefix}) {
-        for (std::size_t i; (i = strNote.find(pszTag)) != std::string::npos;) {
-            strNote[i] = '(';
-            bChanged = true;
-        }
-    }
-    return strNote;
+    return out;
 }
 
 // Text values break lines with LF; a CR that libical leaves in a value is a line break as well (its writer
@@ -654,6 +720,10 @@ private:
     }
 
     void Add(icalcomponent* p, std::unique_ptr<CEvent> pEvent) {
+        if (pEvent->m_strNote.size() > kMaxNoteBytes) {
+            Skip(p, "note longer than " + std::to_string(kMaxNoteBytes) + " bytes");
+            return;
+        }
         if (pEvent->m_nFrequency == FREQ_ONCE && !m_options.bWithPast &&
             NormalizeDate(pEvent->m_nYear, pEvent->m_nMonth, pEvent->m_nDay) < m_today) {
             Skip(p, "one-time event in the past");
@@ -684,17 +754,25 @@ private:
         const std::string strNoteLf = NoteOf(p);
         if (const char* pszFields = XValue(p, kPrivateEvent)) {
             // Only while the standard properties still say what they said when the fields were written.
-            if (auto own = PrivateEvent(pszFields, strNoteLf); own && own->second == StandardFingerprint(p)) {
-                Own(p, std::move(own->first));
+            if (auto own = PrivateEvent(pszFields, strNoteLf); own && own->nPrint == StandardFingerprint(p)) {
+                Own(p, std::move(*own));
                 return;
             }
         }
         Standard(p, strNoteLf);
     }
 
-    void Own(icalcomponent* p, CEvent ev) {
+    void Own(icalcomponent* p, SPrivate own) {
+        CEvent& ev = own.event;
         const char* pszTask = XValue(p, kPrivateTask);
-        if (pszTask && *pszTask && !ev.m_strTimeTag.empty()) {
+        if (pszTask && own.nTaskAt >= 0) {
+            // The bytes cut out of the time tag, put back where they were.
+            const auto part = PctDecode(pszTask);
+            if (!m_options.bWithTasks || !part)
+                Converted(p, "program to start left out");
+            else
+                ev.m_strTimeTag.insert(static_cast<std::size_t>(own.nTaskAt), *part);
+        } else if (own.nTaskAt == kProgramAlone && pszTask && *pszTask && !ev.m_strTimeTag.empty()) {
             if (m_options.bWithTasks)
                 ev.m_strTimeTag = TimeTagWithTask(ev.m_strTimeTag, pszTask);
             else
@@ -708,7 +786,8 @@ private:
     void Standard(icalcomponent* p, const std::string& strNoteLf) {
         SEventParts parts;
         bool bChanged = false;
-        parts.strNote = SafeNote(strNoteLf, bChanged);
+        // Line breaks as the manager's note field types them.
+        parts.strNote = Crlf(NoteSafeFromTags(strNoteLf, bChanged));
         if (bChanged)
             Converted(p, "tag-like text in the note changed");
         if (!Start(p, parts))
@@ -743,13 +822,18 @@ private:
                     Add(p, Make(parts, d, FREQ_ONCE, 0));
             return;
         }
-        const icalrecurrencetype rule = icalproperty_get_rrule(arrRules.front());
+        icalrecurrencetype rule = icalproperty_get_rrule(arrRules.front());
         if (rule.count > 0 || !icaltime_is_null_time(rule.until)) {
             Remaining(p, parts, rule, arrExtra, arrExcluded);
             return;
         }
+        // The rule's weekdays and month days are those of its own zone; local time may have moved the
+        // start to another day.
+        const icaltimetype start = icalcomponent_get_dtstart(p);
+        std::string strWhy = ShiftRule(rule, DateOf(start), parts.date);
         std::vector<SRepeat> arrRepeats;
-        const std::string strWhy = MapRule(rule, parts.date, arrRepeats);
+        if (strWhy.empty())
+            strWhy = MapRule(rule, parts.date, arrRepeats);
         if (!strWhy.empty()) {
             Skip(p, strWhy);
             return;
@@ -781,6 +865,23 @@ private:
                                  parts.strSound, "", false);
         return std::make_unique<CEvent>(d.nYear, d.nMonth, d.nDay, parts.nAdvanceDays, parts.strNote,
                                         nFrequency, parts.bNotify, strTag, "", nCode);
+    }
+
+    // The moment of a date-time in the zone of zoneOf (UTC, a VTIMEZONE, or floating: local time).
+    static std::time_t MomentOf(icaltimetype t, const icaltimetype& zoneOf) {
+        if (icaltime_is_utc(zoneOf))
+            return icaltime_as_timet_with_zone(t, icaltimezone_get_utc_timezone());
+        if (zoneOf.zone)
+            return icaltime_as_timet_with_zone(t, zoneOf.zone);
+        std::tm tm{};
+        tm.tm_year = t.year - 1900;
+        tm.tm_mon = t.month - 1;
+        tm.tm_mday = t.day;
+        tm.tm_hour = t.hour;
+        tm.tm_min = t.minute;
+        tm.tm_sec = t.second;
+        tm.tm_isdst = -1;
+        return std::mktime(&tm);
     }
 
     // The local date of a date or date-time (a zone's time converted to local time).
@@ -907,6 +1008,33 @@ private:
         if (!EndsWithNoCase(strUrl, ".wav") || strUrl.find_first_of("]\\\r\n") != std::string::npos)
             return "";
         return strUrl;
+    }
+
+    // The rule moved by nDays along with its start: a weekday and a month day move with it where every
+    // occurrence moves the same way (no weekday of the month: the day after the second Tuesday is not
+    // always the second Wednesday; no month day past the 28th: months differ in length).
+    static std::string ShiftRule(icalrecurrencetype& r, const SDate& from, const SDate& to) {
+        const int nDays = DayNumberOf(to) - DayNumberOf(from);
+        if (nDays == 0)
+            return "";
+        const char* pszNoFit = "repetition rule moved to another day by the time zone, no local rule fits";
+        if (r.by_month[0] != ICAL_RECURRENCE_ARRAY_MAX && from.nMonth != to.nMonth)
+            return pszNoFit;
+        for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
+                return pszNoFit;
+            const int nDow = icalrecurrencetype_day_day_of_week(r.by_day[i]); // 1 Sunday .. 7 Saturday
+            r.by_day[i] = static_cast<short>(((nDow - 1 + nDays) % 7 + 7) % 7 + 1);
+        }
+        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const int d = r.by_month_day[i];
+            if (d < 1 || d > 28 || d + nDays < 1 || d + nDays > 28)
+                return pszNoFit;
+            r.by_month_day[i] = static_cast<short>(d + nDays);
+        }
+        if (r.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX)
+            return pszNoFit;
+        return "";
     }
 
     // A rule without an end as this system's repetitions: one per weekday or day of month where the
@@ -1036,6 +1164,12 @@ private:
         case ICAL_YEARLY_RECURRENCE: {
             if (nDay || nWeekNo)
                 return pszNoFit;
+            if (nYearDay == 1 && r.by_year_day[0] == 60 && !nMonth && !nMonthDay && start.nMonth == 2 &&
+                start.nDay == 29) {
+                // 29 February in leap years, 1 March in the others: this system's every n years from then.
+                out.push_back({start, FREQ_OTHER, 1000 + 10 * n + 4});
+                return "";
+            }
             if (nYearDay) {
                 // Days before 60 are one date in every year; later ones move with 29 February.
                 if (nYearDay != 1 || nMonth || nMonthDay || n != 1)
@@ -1056,6 +1190,19 @@ private:
             const int d = nMonthDay ? r.by_month_day[0] : start.nDay;
             if (n != 1 && (arrMonths.size() != 1 || arrMonths[0] != start.nMonth || d != start.nDay))
                 return pszNoFit;
+            // From 29 February: this system's every n years lists 1 March in the other years, as RFC 7529's
+            // skip forward does; without it the rule is listed in leap years only, which its ANNUALY is
+            // for every year and every n years is for n a multiple of 4.
+            const bool bLeapDay = arrMonths.size() == 1 && arrMonths[0] == 2 && d == 29;
+            const bool bForward = r.rscale && r.skip == ICAL_SKIP_FORWARD;
+            if (r.rscale && strcasecmp(r.rscale, "GREGORIAN") != 0)
+                return "calendar other than the Gregorian one";
+            if (bLeapDay && bForward) {
+                out.push_back({start, FREQ_OTHER, 1000 + 10 * n + 4});
+                return "";
+            }
+            if (bLeapDay && n != 1 && n % 4 != 0)
+                return "every " + std::to_string(n) + " years from 29 February, in leap years only";
             for (const int m : arrMonths) {
                 if (m < 1 || m > 12 || d > DaysInMonth(2000, m))
                     return pszNoFit;
@@ -1098,16 +1245,23 @@ private:
         return from;
     }
 
-    // A rule with an end: the dates from today on (with RDATE, without EXDATE) as one-time events.
+    // A rule with an end: the dates from today on (with RDATE, without EXDATE) as one-time events. The
+    // rule runs in its own zone from the real start; each date is the local date of its moment, and UNTIL
+    // ends it at the instant it names (a date-time one second before an occurrence excludes it).
     void Remaining(icalcomponent* p, const SEventParts& parts, const icalrecurrencetype& rule,
                    const std::vector<SDate>& arrExtra, const std::vector<SDate>& arrExcluded) {
         std::vector<SDate> arrDates;
-        icaltimetype start = MakeDate(parts.date);
+        const icaltimetype start = icalcomponent_get_dtstart(p);
         icalrecurrencetype r = rule;
-        if (!icaltime_is_null_time(r.until)) {
-            // Compare dates only: the end as the local date it names.
-            r.until = MakeDate(LocalDateOf(r.until));
-        }
+        const icaltimetype until = r.until;
+        r.until = icaltime_null_time();
+        const auto after = [&](const icaltimetype& t) {
+            if (icaltime_is_null_time(until))
+                return false;
+            if (start.is_date || until.is_date)
+                return DateOf(t) > (until.is_date ? DateOf(until) : LocalDateOf(until));
+            return MomentOf(t, start) > MomentOf(until, until);
+        };
         icalrecur_iterator* it = icalrecur_iterator_new(r, start);
         if (!it) {
             Skip(p, "repetition rule the events file cannot hold");
@@ -1116,9 +1270,9 @@ private:
         bool bTooMany = false;
         for (int i = 0; i < kMaxRuleSteps; ++i) {
             const icaltimetype t = icalrecur_iterator_next(it);
-            if (icaltime_is_null_time(t))
+            if (icaltime_is_null_time(t) || after(t))
                 break;
-            const SDate d = DateOf(t);
+            const SDate d = start.is_date ? DateOf(t) : LocalDate(MomentOf(t, start));
             if (d < m_today)
                 continue;
             if (static_cast<int>(arrDates.size()) >= kMaxRemainingDates) {
@@ -1224,6 +1378,9 @@ SICalImportResult CICalConverter::Import(std::string_view text, const SICalImpor
         result.strError = reader.Error();
         return result;
     }
+    for (const CICalReader::SDropped& d : reader.Dropped())
+        result.arrConverted.push_back(
+            {"", "line " + std::to_string(d.nLine) + ": " + d.strLine, "unreadable property left out"});
     CImport import(options, result);
     for (auto& cal : arrCalendars)
         import.Calendar(cal.get());

@@ -1,5 +1,6 @@
 #include "CImportMerge.h"
 
+#include "CTimeTag.h"
 #include "DateEngine.h"
 
 #include <string>
@@ -7,15 +8,21 @@
 
 namespace {
 
-// Every field of an event in one text; equal keys, equal events.
+// Every field of an event in one text but the program to start, which an import leaves out unless asked
+// for: equal keys, the same event (a copy without its task would ring a second alarm).
 std::string KeyOf(const CEvent& ev) {
+    // A damaged tag can read as having a task once the first is cut ("...]Task=]Task="); cut until none
+    // is left, so that the tag an import left without its task compares equal too. Each cut shortens it.
+    std::string strTag = ev.m_strTimeTag;
+    for (std::string strCut; (strCut = TimeTagWithoutTask(strTag)).size() < strTag.size();)
+        strTag = std::move(strCut);
     std::string key;
     for (const int n : {ev.m_nYear, ev.m_nMonth, ev.m_nDay, ev.m_nAdvanceDays, ev.m_nFrequency, ev.m_bNotify,
                         ev.m_nCustomPeriod}) {
         key += std::to_string(n);
         key += '\x1f';
     }
-    for (const std::string* p : {&ev.m_strNote, &ev.m_strTimeTag, &ev.m_strWaveTag}) {
+    for (const std::string* p : {&ev.m_strNote, const_cast<const std::string*>(&strTag), &ev.m_strWaveTag}) {
         key += std::to_string(p->size());
         key += '\x1f';
         key += *p;

@@ -4,6 +4,7 @@
 #include "CDialogUnits.h"
 #include "CUpDownCtrl.h"
 #include "ComboList.h"
+#include "EntryRanges.h"
 #include "ListFolder.h"
 
 #include <QCheckBox>
@@ -167,7 +168,7 @@ CTimeSpecDlg::CTimeSpecDlg(IMessageSink& sink, std::string strProgramFolder, QWi
 void CTimeSpecDlg::DoDataExchange(CDataExchange& dx) {
     dx.DDX_Check(m_pActivate, m_bActivate);
     dx.DDX_Text(m_pAdvance, m_nAdvanceMinutes);
-    dx.DDV_MinMaxInt(m_nAdvanceMinutes, 0, 600);
+    dx.DDV_MinMaxInt(m_nAdvanceMinutes, EntryRanges::kAlarmLead.nMin, EntryRanges::kAlarmLead.nMax);
     dx.DDX_Radio(m_arrAmPm, m_nAmPm);
     dx.DDX_Text(m_pMinute, m_strMinute);
     dx.DDV_MaxChars(m_strMinute, 2);
@@ -175,22 +176,22 @@ void CTimeSpecDlg::DoDataExchange(CDataExchange& dx) {
     // misread by the notifier, so it is refused here as the framework refuses a number field.
     if (dx.m_bSaveAndValidate && dx.Ok()) {
         if (const auto nMinute = CDataExchange::ParseInt(m_strMinute)) {
-            dx.DDV_MinMaxInt(*nMinute, 0, 59);
+            dx.DDV_MinMaxInt(*nMinute, EntryRanges::kMinute.nMin, EntryRanges::kMinute.nMax);
             if (dx.Ok())
                 m_strMinute = CTimeSpecFields::SpinMinute(std::to_string(*nMinute), 0);
         } else {
-            dx.Fail("Please enter an integer.");
+            dx.Fail(kIntegerMessage);
         }
     }
     dx.DDX_CBString(m_pSound, m_strSound);
     dx.DDX_Text(m_pHour, m_strHour);
     if (dx.m_bSaveAndValidate && dx.Ok()) {
         if (const auto nHour = CDataExchange::ParseInt(m_strHour)) {
-            dx.DDV_MinMaxInt(*nHour, 1, 12);
+            dx.DDV_MinMaxInt(*nHour, EntryRanges::kHour12.nMin, EntryRanges::kHour12.nMax);
             if (dx.Ok())
                 m_strHour = FormatHour(*nHour);
         } else {
-            dx.Fail("Please enter an integer.");
+            dx.Fail(kIntegerMessage);
         }
     }
     dx.DDX_Check(m_pContinuous, m_bContinuous);

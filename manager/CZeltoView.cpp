@@ -12,6 +12,7 @@
 #include "CTimeTag.h"
 #include "CUpDownCtrl.h"
 #include "DateEngine.h"
+#include "EntryRanges.h"
 #include "IShell.h"
 #include "ISoundService.h"
 #include "IUpdateEvents.h"
@@ -325,17 +326,17 @@ bool CZeltoView::UpdateData(bool bSaveAndValidate) {
         m_pNote->setPlainText(QString::fromStdString(NoteForDisplay(m_strNote)));
     }
     dx.DDX_Text(m_pDay, m_nDay);
-    dx.DDV_MinMaxInt(m_nDay, 1, 31);
+    dx.DDV_MinMaxInt(m_nDay, EntryRanges::kDay.nMin, EntryRanges::kDay.nMax);
     dx.DDX_Text(m_pMonth, m_nMonth);
-    dx.DDV_MinMaxInt(m_nMonth, 1, 12);
+    dx.DDV_MinMaxInt(m_nMonth, EntryRanges::kMonth.nMin, EntryRanges::kMonth.nMax);
     dx.DDX_Text(m_pYear, m_nYear);
-    dx.DDV_MinMaxInt(m_nYear, 1997, 2037);
+    dx.DDV_MinMaxInt(m_nYear, EntryRanges::kYear.nMin, EntryRanges::kYear.nMax);
     // The position field only shows the engine's position; its read is the range check alone.
     int nPosition = m_engine.Position();
     dx.DDX_Text(m_pPositionEdit, nPosition);
     dx.DDV_MinMaxInt(nPosition, 0, 700);
     dx.DDX_Text(m_pAdvance, m_nAdvanceDays);
-    dx.DDV_MinMaxInt(m_nAdvanceDays, 0, 99);
+    dx.DDV_MinMaxInt(m_nAdvanceDays, EntryRanges::kAdvanceDays.nMin, EntryRanges::kAdvanceDays.nMax);
     dx.DDX_Check(m_pNotify, m_bNotify);
     dx.DDX_Radio(m_arrFrequency, m_nFrequency);
     if (!bSaveAndValidate)

@@ -189,7 +189,7 @@ bool CArchive::Fill(size_t n) {
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
-            throw CArchiveReadError("events file could not be read");
+            throw CArchiveReadError("events file could not be read", errno);
         if (r == 0)
             break;
         nFilled += static_cast<size_t>(r);

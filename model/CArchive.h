@@ -20,7 +20,10 @@ public:
 // Thrown by a streaming load when the file itself cannot be read (not damage in its bytes).
 class CArchiveReadError : public CArchiveException {
 public:
-    using CArchiveException::CArchiveException;
+    CArchiveReadError(const char* pszWhat, int nErrno) : CArchiveException(pszWhat), m_nErrno(nErrno) {}
+    int Errno() const { return m_nErrno; } // the system's error number of the failed read
+private:
+    int m_nErrno;
 };
 
 class CArchive {

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CArchive.h"
 #include "EventWalk.h"
+#include "RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,70 +52,43 @@ EventList LoadList(CArchive& ar) {
     return arr;
 }
 
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadFile(const std::string& strPath, std::string& out) {
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    out.clear();
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
+// "Failed to open document." or "Failed to save document." with the file and the reason.
+std::string FileFailure(const char* pszWhat, const std::string& strPath, const std::string& strWhy) {
+    return std::string(pszWhat) + " " + strPath + ": " + strWhy + ".";
 }
 
-// Opens the file and runs fnRead on an archive over it; the message of a failure, or nullptr. pStamp, when
+// Opens the file and runs fnRead on an archive over it; the message of a failure, or "". pStamp, when
 // given, receives the stamp of the file read.
 template <class F>
-const char* ReadWithArchive(const std::string& strPath, F&& fnRead, CFileStamp* pStamp = nullptr) {
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadWithArchive(const std::string& strPath, F&& fnRead, CFileStamp* pStamp = nullptr) {
+    // Anything but a regular file is refused: a pipe would block the program, a device has no end.
+    std::string strWhy;
+    const int fd = OpenRegularFile(strPath, O_RDONLY, strWhy);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0)
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) {
+            strWhy = SystemReason(errno);
             ::close(fd);
+        }
         if (pStamp)
             *pStamp = CFileStamp::OfPath(strPath);
-        // Not a plain file (a pipe, say): its size says nothing, so it is read whole first.
-        std::string bytes;
-        if (!ReadFile(strPath, bytes))
-            return kFailedToOpen;
-        try {
-            CArchive ar(bytes);
-            fnRead(ar);
-        } catch (const CArchiveException&) {
-            return kUnexpectedFormat;
-        }
-        return nullptr;
+        return FileFailure(kFailedToOpen, strPath, strWhy);
     }
     // Taken from the descriptor read: a replacement of the path meanwhile must show as a change.
     if (pStamp)
         *pStamp = CFileStamp::OfDescriptor(fd);
     // Read through a small buffer, so that the file's bytes are never held whole beside the events.
-    const char* pszFailure = nullptr;
+    std::string strFailure;
     try {
         CArchive ar(CArchive::load, fd, static_cast<std::uint64_t>(st.st_size));
         fnRead(ar);
-    } catch (const CArchiveReadError&) {
-        pszFailure = kFailedToOpen;
+    } catch (const CArchiveReadError& e) {
+        strFailure = FileFailure(kFailedToOpen, strPath, SystemReason(e.Errno()));
     } catch (const CArchiveException&) {
-        pszFailure = kUnexpectedFormat;
+        strFailure = kUnexpectedFormat;
     }
     ::close(fd);
-    return pszFailure;
+    return strFailure;
 }
 
 } // namespace
@@ -188,16 +162,16 @@ std::string CEventDocument::SaveBytes() const {
 bool CEventDocument::OnOpenDocument(const std::string& strPath, IMessageSink& sink) {
     DeleteContents();
     CFileStamp stamp;
-    const char* pszFailure = ReadWithArchive(
+    const std::string strFailure = ReadWithArchive(
         strPath,
         [this](CArchive& ar) {
             if (!ar.AtEnd()) // an empty file is two empty lists
                 Serialize(ar);
         },
         &stamp);
-    if (pszFailure) {
+    if (!strFailure.empty()) {
         DeleteContents();
-        sink.MessageBox(pszFailure, EMsgIcon::Exclamation);
+        sink.MessageBox(strFailure, EMsgIcon::Exclamation);
         return false;
     }
     m_strPathName = strPath;
@@ -207,7 +181,7 @@ bool CEventDocument::OnOpenDocument(const std::string& strPath, IMessageSink& si
 }
 
 bool CEventDocument::ReadEvents(const std::string& strPath, IMessageSink& sink, const FEventReader& fnEvent) {
-    const char* pszFailure = ReadWithArchive(strPath, [&fnEvent](CArchive& ar) {
+    const std::string strFailure = ReadWithArchive(strPath, [&fnEvent](CArchive& ar) {
         if (ar.AtEnd())
             return;
         ReadList(ar, [&fnEvent](std::unique_ptr<CEvent>& p, std::uint32_t) { fnEvent(p, false); });
@@ -215,8 +189,8 @@ bool CEventDocument::ReadEvents(const std::string& strPath, IMessageSink& sink, 
         if (!ar.AtEnd())
             throw CArchiveException("bytes after the last event");
     });
-    if (pszFailure) {
-        sink.MessageBox(pszFailure, EMsgIcon::Exclamation);
+    if (!strFailure.empty()) {
+        sink.MessageBox(strFailure, EMsgIcon::Exclamation);
         return false;
     }
     return true;
@@ -231,8 +205,9 @@ bool CEventDocument::OnSaveDocument(const std::string& strPath, IMessageSink& si
         return ar.Flush();
     };
     CFileStamp written;
-    if (!ReplaceFileAtomically(strPath, fnWrite, &written)) {
-        sink.MessageBox(kFailedToSave, EMsgIcon::Exclamation);
+    std::string strWhy;
+    if (!ReplaceFileAtomically(strPath, fnWrite, &written, &strWhy)) {
+        sink.MessageBox(FileFailure(kFailedToSave, strPath, strWhy), EMsgIcon::Exclamation);
         return false;
     }
     m_strPathName = strPath;

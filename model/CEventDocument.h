@@ -29,11 +29,14 @@ public:
 
     // Loads the whole file or nothing: on a damaged file (cut short, a foreign tag, a count or length beyond
     // the end, bytes left after the lists) "Unexpected file format." is shown, both lists
-    // stay empty and the result is false; an empty file is two empty lists. Remembers the path and the
-    // stamp of the file read.
+    // stay empty and the result is false; an empty file is two empty lists. A file that cannot be read,
+    // or anything but a regular file at the path (refused at once, never waited on), gives
+    // "Failed to open document. PATH: REASON." ("a named pipe, not a regular file", "Permission denied").
+    // Remembers the path and the stamp of the file read.
     bool OnOpenDocument(const std::string& strPath, IMessageSink& sink);
     // Writes a temporary file beside strPath, flushes it to disk and renames it over strPath; on any
-    // failure the old file is left whole, "Failed to save document." is shown and the result is false.
+    // failure the old file is left whole, "Failed to save document. PATH: REASON." is shown (the system's
+    // reason, "No space left on device", or what stands at the path) and the result is false.
     // Remembers the path and the stamp of the file written. It does not look at the stamp first: a writer
     // that must not overwrite another program's change asks IsChangedOnDisk before.
     bool OnSaveDocument(const std::string& strPath, IMessageSink& sink);

@@ -1,13 +1,16 @@
 #include "CProfile.h"
 
 #include "AtomicFile.h"
+#include "RegularFile.h"
 #include "Windows1252.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,13 +46,29 @@ struct SIniText {
     bool bFinalEol = true;
 };
 
-bool Load(const std::string& strPath, SIniText& ini) {
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
+// Reads the whole file; false when it cannot be read or is no regular file (a pipe would block).
+bool ReadText(const std::string& strPath, std::string& text) {
+    std::string strWhy;
+    const int fd = OpenRegularFile(strPath, O_RDONLY, strWhy);
+    if (fd < 0)
         return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return n == 0;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool Load(const std::string& strPath, SIniText& ini) {
+    std::string text;
+    if (!ReadText(strPath, text))
+        return false;
     if (text.find("\r\n") != std::string::npos)
         ini.strEol = "\r\n";
     size_t nStart = 0;
@@ -151,7 +170,10 @@ std::string Join(std::string_view a, std::string_view b, std::string_view c) {
 bool Write(const std::string& strPath, const std::string& strSection, const std::string& strKey,
            const std::string& strValue) {
     SIniText ini;
-    Load(strPath, ini);
+    // A file that is there but cannot be read is not written over with this one key.
+    struct stat st {};
+    if (!Load(strPath, ini) && (::stat(strPath.c_str(), &st) == 0 || errno != ENOENT))
+        return false;
     long nSectionEnd = -1;
     const long nLine = FindKey(ini, strSection, strKey, nSectionEnd);
     const std::string strVal = OneLine(strValue);

@@ -135,3 +135,13 @@ std::string ReadWaveTag(const std::string& strTag) {
 std::string MakeWaveTag(const std::string& strSound) {
     return kWaveTagPrefix + strSound;
 }
+
+std::string NoteSafeFromTags(std::string strNote, bool& bChanged) {
+    for (const char* pszTag : {kTimeTagPrefix, kWaveTagPrefix}) {
+        for (std::size_t i; (i = strNote.find(pszTag)) != std::string::npos;) {
+            strNote[i] = '(';
+            bChanged = true;
+        }
+    }
+    return strNote;
+}

@@ -70,3 +70,8 @@ int LeadingNumber(const std::string& str);
 std::string ReadWaveTag(const std::string& strTag);
 // "[Wave=" + name; an empty name still makes a tag (a sound chosen and then deleted). No sound is no tag.
 std::string MakeWaveTag(const std::string& strSound);
+
+// Note text that the events file can keep: its tags begin with "[Time=" and "[Wave=", so such a text inside
+// a note would be read back as a tag (a task among them); each "[" of one becomes "(". bChanged is set when
+// anything changed.
+std::string NoteSafeFromTags(std::string strNote, bool& bChanged);

@@ -75,6 +75,9 @@ inline constexpr SIntKey kStartupToday{"Startup", "Today", 0};
 // Desktop notifications of fired alarms (and of the day's list where there is no tray): 1 on, 0 off. A
 // file without the key gets 1.
 inline constexpr SIntKey kStartupNotifications{"Startup", "Notifications", 1};
+// How long "Snooze" puts an alarm off: "10" or "10m" minutes, "30s" seconds (1 s .. 12 h). A file without
+// the key (every file of the Windows programs) gets 10 minutes.
+inline constexpr SStringKey kStartupSnooze{"Startup", "Snooze", ""};
 
 // [Icons]: the manager's pictures.
 inline constexpr SIntKey kIconsXMolecule{"Icons", "X_Molecule", 0}; // pixels

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -85,6 +87,16 @@ CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
     m_pTrayMenu->addSeparator();
     AddMenuCommand("Cancel", "cancelAction", ID_CANCEL);
     connect(m_pTrayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuChecks);
+
+    // The window's own menu: the alarm that rang last can be put off from here, as from its notification.
+    m_pContextMenu = new QMenu(this);
+    m_pContextMenu->setObjectName("contextMenu");
+    QAction* pSnooze = m_pContextMenu->addAction("&Snooze Alarm\tS");
+    pSnooze->setObjectName("snoozeAction");
+    pSnooze->setProperty("controlId", static_cast<int>(ID_SNOOZE));
+    connect(pSnooze, &QAction::triggered, this, &CMainFrame::OnSnooze);
+    connect(m_pContextMenu, &QMenu::aboutToShow, this,
+            [this, pSnooze] { pSnooze->setEnabled(m_pEngine->CanSnooze()); });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
@@ -265,12 +277,6 @@ void CMainFrame::RestoreFromTray() {
     m_pEngine->SetInTray(false);
 }
 
-void CMainFrame::AddTrayIconAtStart() {
-    if (m_bTrayIcon || !m_ctx.tray.Add(TrayTip()))
-        return;
-    m_bTrayIcon = true;
-}
-
 bool CMainFrame::IsInFront() const {
     return isVisible() && !isMinimized() && !IsNativeWayland();
 }
@@ -287,6 +293,14 @@ void CMainFrame::UpdateMenuChecks() {
     check("skipNotificationsAction", !bPeriodic || !e.State().m_bPeriodicActive);
     check("suspendAlarmsAction", !e.State().m_bAlarmsOn);
     check("suspendTasksAction", !e.State().m_bTasksOn);
+}
+
+void CMainFrame::OnSnooze() {
+    m_pEngine->SnoozeAlarm();
+}
+
+void CMainFrame::contextMenuEvent(QContextMenuEvent* pEvent) {
+    m_pContextMenu->popup(pEvent->globalPos());
 }
 
 void CMainFrame::OnTrayMessage() {
@@ -335,8 +349,16 @@ bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::KeyPress:
-        if (pWatched->isWidgetType() && static_cast<QWidget*>(pWatched)->window() == this)
+        if (pWatched->isWidgetType() && static_cast<QWidget*>(pWatched)->window() == this) {
             m_pEngine->StopLoopingAlarm();
+            // S puts the alarm off; the key is used up only when there was one to put off.
+            const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+            if (pEvent->type() == QEvent::KeyPress && pKey->key() == Qt::Key_S &&
+                (pKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_pEngine->CanSnooze()) {
+                OnSnooze();
+                return true;
+            }
+        }
         break;
     default:
         break;

@@ -57,6 +57,7 @@ public:
         ID_SUSPEND_TASKS = 32785,
         ID_EXIT = 32775,
         ID_CANCEL = 32782,
+        ID_SNOOZE = 32790, // the window's context menu
     };
 
     explicit CMainFrame(SPirkoContext context, QWidget* pParent = nullptr);
@@ -84,9 +85,6 @@ public:
     // The end of a presentation: the window goes to the tray (to the taskbar where there is no tray)
     // at once, without the window manager's minimizing that a restore could overtake.
     void HideToTray();
-    // The icon added before any minimizing; nothing is said when that fails (the first minimizing tries
-    // again and says it).
-    void AddTrayIconAtStart();
     // The window is shown, not minimized, where the program may bring it to the front itself (natively on
     // Wayland only the compositor decides that).
     bool IsInFront() const;
@@ -100,6 +98,10 @@ public:
     void OnTrayMenu();
     // The notifier's application became active (true) or inactive.
     void OnActivateApp(bool bActive);
+    // "Snooze Alarm" (the window's context menu, the key S, the notification's button): the alarm that
+    // rang last is silenced and put off; nothing when there is none.
+    void OnSnooze();
+    QMenu* ContextMenu() const { return m_pContextMenu; }
 
     // A timer's tick: id 1 presentation, id 2 sound queue; dropped while the engine is busy.
     void OnTimer(unsigned nIdEvent);
@@ -138,6 +140,7 @@ protected:
     void changeEvent(QEvent* pEvent) override;
     // A click or a key on any of the notifier's windows is the user's: it silences a looping alarm.
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
@@ -158,6 +161,7 @@ private:
     QTimer m_timerQueue;
     bool m_bBusy = false;
     QMenu* m_pTrayMenu;
+    QMenu* m_pContextMenu = nullptr;
     bool m_bClosed = false;
     bool m_bReloadPending = false;
     std::chrono::steady_clock::time_point m_tSelfActivationEnd{};

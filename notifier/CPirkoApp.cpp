@@ -154,6 +154,8 @@ bool CPirkoApp::InitInstance() {
     // window cannot hide, so the day's list comes as a notification at start and at each reload.
     QObject::connect(m_pNotices.get(), &CPirkoNotices::stopRequested, pFrame,
                      [pFrame] { pFrame->Engine().StopLoopingAlarm(); });
+    QObject::connect(m_pNotices.get(), &CPirkoNotices::snoozeRequested, pFrame,
+                     [pFrame] { pFrame->OnSnooze(); });
     auto showList = [this, pFrame] {
         if (!CTrayIcon::IsAvailable())
             m_pNotices->ShowDayList(pFrame->Engine());
@@ -169,10 +171,6 @@ bool CPirkoApp::InitInstance() {
     });
 
     pFrame->FinishInitialUpdate();
-    // A StatusNotifierItem host (GNOME's AppIndicator extension, Plasma) lists the icon from the start:
-    // in a Wayland session the top bar is the sure way back to the window.
-    if (CTrayIcon::HasStatusNotifierHost())
-        pFrame->AddTrayIconAtStart();
     showList();
     return true;
 }

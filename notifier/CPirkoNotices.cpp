@@ -25,7 +25,9 @@ CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled
     connect(&m_notifications, &CDesktopNotifications::shown, this,
             [this](const QString& strTag, quint32 nId) {
                 if (strTag == "loop")
-                    m_nLoopId = nId;
+                    m_nLoopId = m_nAlarmId = nId;
+                else if (strTag == "alarm")
+                    m_nAlarmId = nId;
                 else if (strTag == "list")
                     m_nListId = nId;
             });
@@ -33,33 +35,54 @@ CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled
         if (nId == m_nLoopId)
             emit stopRequested();
     });
+    connect(&m_notifications, &CDesktopNotifications::snoozeRequested, this, [this](quint32 nId) {
+        if (nId == m_nAlarmId)
+            emit snoozeRequested();
+    });
 }
 
-QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate) {
+QString CPirkoNotices::AlarmSummary(int nHHMM, bool bLate, int nSnoozed) {
     const QString strTime =
         QString("%1:%2").arg(nHHMM / 100, 2, 10, QChar('0')).arg(nHHMM % 100, 2, 10, QChar('0'));
-    return bLate ? QString("Alarm of %1 (late: the computer was asleep)").arg(strTime)
-                 : QString("Alarm %1").arg(strTime);
+    const QString strSnoozed = nSnoozed == 0   ? QString()
+                               : nSnoozed == 1 ? QString("snoozed")
+                                               : QString("snoozed %1 times").arg(nSnoozed);
+    if (bLate)
+        return QString("Alarm of %1 (%2late: the computer was asleep)")
+            .arg(strTime, strSnoozed.isEmpty() ? QString() : strSnoozed + "; ");
+    return strSnoozed.isEmpty() ? QString("Alarm %1").arg(strTime)
+                                : QString("Alarm %1 (%2)").arg(strTime, strSnoozed);
 }
 
-void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping) {
+void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping,
+                               int nSnoozed) {
     if (!m_bEnabled)
         return;
-    // A new repeating alarm takes over the sound, and so the Stop button.
+    // A new repeating alarm takes over the sound, and so the Stop button; a new alarm takes over Snooze.
     if (bLooping && m_nLoopId != 0)
         m_notifications.Close(std::exchange(m_nLoopId, 0));
+    m_nAlarmId = 0;
     CDesktopNotifications::SNotice notice;
-    notice.strSummary = AlarmSummary(nHHMM, bLate);
+    notice.strSummary = AlarmSummary(nHHMM, bLate, nSnoozed);
     notice.strBody = Plain(strNote);
     notice.bStop = bLooping;
+    notice.bSnooze = true;
     // The notification is the alarm where the window is not in front, or while the sound repeats.
     const bool bReached = m_fnWindowReached ? m_fnWindowReached() : true;
     if (bLooping || !bReached) {
         notice.urgency = CDesktopNotifications::EUrgency::Critical;
         notice.nExpireMs = 0;
     }
-    notice.strTag = bLooping ? QString("loop") : QString();
+    notice.strTag = bLooping ? QString("loop") : QString("alarm");
     m_notifications.Notify(notice);
+}
+
+void CPirkoNotices::AlarmSnoozed(std::time_t) {
+    // Its notification goes; the ring after the delay brings a new one.
+    if (m_nAlarmId != 0)
+        m_notifications.Close(std::exchange(m_nAlarmId, 0));
+    if (m_nLoopId != 0)
+        m_notifications.Close(std::exchange(m_nLoopId, 0));
 }
 
 void CPirkoNotices::LoopStopped() {

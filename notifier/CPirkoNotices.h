@@ -1,7 +1,8 @@
 // What the notifier tells the desktop's notification server: each fired alarm (with a "Stop" button
-// while its sound repeats) and, where the desktop has no tray to hide to, the day's list at start and at
-// each reload, replacing its previous copy and withdrawn after a while and at the end; the word that the
-// events file stays gone. Off through "Notifications" in [Startup]; with no server nothing shows.
+// while its sound repeats, and a "Snooze" button) and, where the desktop has no tray to hide to, the day's
+// list at start and at each reload, replacing its previous copy and withdrawn after a while and at the end;
+// the word that the events file stays gone. Off through "Notifications" in [Startup]; with no server
+// nothing shows.
 #pragma once
 
 #include "IAlarmListener.h"
@@ -30,8 +31,9 @@ public:
     // Wayland the compositor decides), an alarm's notification is critical and stays until acted on.
     void SetWindowReached(std::function<bool()> fnReached) { m_fnWindowReached = std::move(fnReached); }
 
-    void AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping) override;
+    void AlarmFired(const std::string& strNote, int nHHMM, bool bLate, bool bLooping, int nSnoozed) override;
     void LoopStopped() override;
+    void AlarmSnoozed(std::time_t due) override;
     // The day's list as the engine built it: its counts and first entries, in place of the last one.
     void ShowDayList(const CPirkoEngine& engine);
     // The events file strName has stayed gone: said once each time it goes.
@@ -40,19 +42,23 @@ public:
     void WithdrawAll();
 
     // The texts, for the notifications and their tests. nHHMM is hours * 100 + minutes.
-    static QString AlarmSummary(int nHHMM, bool bLate);
+    // nSnoozed: how often the alarm was snoozed before this ring ("Alarm 07:30 (snoozed)").
+    static QString AlarmSummary(int nHHMM, bool bLate, int nSnoozed = 0);
     static QString DayListSummary(const CPirkoEngine& engine);
     static QString DayListBody(const CPirkoEngine& engine);
 
 signals:
     // "Stop" was chosen on the notification of a repeating alarm.
     void stopRequested();
+    // "Snooze" was chosen on the notification of the alarm that rang last.
+    void snoozeRequested();
 
 private:
     CDesktopNotifications& m_notifications;
     bool m_bEnabled;
-    quint32 m_nLoopId = 0; // the shown notification of the repeating alarm
-    quint32 m_nListId = 0; // the shown day's list, replaced by the next
+    quint32 m_nLoopId = 0;  // the shown notification of the repeating alarm
+    quint32 m_nAlarmId = 0; // the shown notification of the alarm that rang last (the one Snooze puts off)
+    quint32 m_nListId = 0;  // the shown day's list, replaced by the next
     QTimer m_listExpiry;
     std::function<bool()> m_fnWindowReached;
 };

@@ -1,43 +1,16 @@
 #include "CDataExchange.h"
 
+#include "EntryRanges.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-
-#include <cctype>
-#include <climits>
 
 CDataExchange::CDataExchange(IMessageSink& sink, bool bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_sink(sink) {}
 
 std::optional<int> CDataExchange::ParseInt(const std::string& strText) {
-    size_t i = 0;
-    const size_t n = strText.size();
-    auto blank = [&](size_t k) { return strText[k] == ' ' || strText[k] == '\t'; };
-    while (i < n && blank(i))
-        ++i;
-    bool bNegative = false;
-    if (i < n && (strText[i] == '-' || strText[i] == '+'))
-        bNegative = strText[i++] == '-';
-    const size_t nDigitsStart = i;
-    long long nValue = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(strText[i]))) {
-        nValue = nValue * 10 + (strText[i] - '0');
-        if (nValue > static_cast<long long>(INT_MAX) + 1)
-            return std::nullopt; // too long for an int: not an integer the field can hold
-        ++i;
-    }
-    if (i == nDigitsStart)
-        return std::nullopt;
-    while (i < n && blank(i))
-        ++i;
-    if (i != n)
-        return std::nullopt;
-    if (bNegative)
-        nValue = -nValue;
-    if (nValue > INT_MAX || nValue < INT_MIN)
-        return std::nullopt;
-    return static_cast<int>(nValue);
+    return ReadFieldInteger(strText);
 }
 
 void CDataExchange::Fail(const std::string& strMessage) {
@@ -62,7 +35,7 @@ void CDataExchange::DDX_Text(QLineEdit* pEdit, int& nValue) {
     }
     const auto parsed = ParseInt(pEdit->text().toStdString());
     if (!parsed) {
-        Fail("Please enter an integer.");
+        Fail(kIntegerMessage);
         return;
     }
     nValue = *parsed;
@@ -133,8 +106,7 @@ void CDataExchange::DDV_MinMaxInt(int nValue, int nMin, int nMax) {
     if (!Active() || !m_bSaveAndValidate)
         return;
     if (nValue < nMin || nValue > nMax)
-        Fail("Please enter an integer between " + std::to_string(nMin) + " and " + std::to_string(nMax) +
-             ".");
+        Fail(IntegerRangeMessage(nMin, nMax));
 }
 
 void CDataExchange::DDV_MaxChars(const std::string& strValue, int nChars) {

@@ -47,6 +47,8 @@ void CDesktopNotifications::Notify(const SNotice& notice) {
     QStringList arrActions;
     if (notice.bStop)
         arrActions << kStopAction << "Stop";
+    if (notice.bSnooze)
+        arrActions << kSnoozeAction << "Snooze";
     QVariantMap hints;
     hints.insert("urgency", QVariant::fromValue<uchar>(static_cast<uchar>(notice.urgency)));
     // A name the desktop does not know shows as an unknown application: only an installed entry is named.
@@ -59,15 +61,18 @@ void CDesktopNotifications::Notify(const SNotice& notice) {
         << hints << notice.nExpireMs;
     auto* pWatcher = new QDBusPendingCallWatcher(Connection().asyncCall(msg), this);
     const bool bStop = notice.bStop;
+    const bool bSnooze = notice.bSnooze;
     const QString strTag = notice.strTag;
     connect(pWatcher, &QDBusPendingCallWatcher::finished, this,
-            [this, bStop, strTag](QDBusPendingCallWatcher* p) {
+            [this, bStop, bSnooze, strTag](QDBusPendingCallWatcher* p) {
                 const QDBusPendingReply<quint32> reply = *p;
                 p->deleteLater();
                 if (reply.isError())
                     return; // no server: nothing shows, nothing else changes
                 if (bStop)
                     m_setStoppable.insert(reply.value());
+                if (bSnooze)
+                    m_setSnoozable.insert(reply.value());
                 emit shown(strTag, reply.value());
             });
 }
@@ -76,6 +81,7 @@ void CDesktopNotifications::Close(quint32 nId) {
     if (nId == 0 || !Connection().isConnected())
         return;
     m_setStoppable.remove(nId);
+    m_setSnoozable.remove(nId);
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
     msg << nId;
     Connection().asyncCall(msg);
@@ -85,6 +91,7 @@ void CDesktopNotifications::CloseAndWait(quint32 nId) {
     if (nId == 0 || !Connection().isConnected())
         return;
     m_setStoppable.remove(nId);
+    m_setSnoozable.remove(nId);
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
     msg << nId;
     // Sent and answered before the program's connection goes: a list left behind would be out of date.
@@ -99,10 +106,14 @@ void CDesktopNotifications::OnActionInvoked(const QDBusMessage& msg) {
     const QString strKey = args[1].toString();
     if (m_setStoppable.contains(nId) && strKey == kStopAction)
         emit stopRequested(nId);
+    if (m_setSnoozable.contains(nId) && strKey == kSnoozeAction)
+        emit snoozeRequested(nId);
 }
 
 void CDesktopNotifications::OnClosed(const QDBusMessage& msg) {
     const QList<QVariant> args = msg.arguments();
-    if (!args.isEmpty())
+    if (!args.isEmpty()) {
         m_setStoppable.remove(args[0].toUInt());
+        m_setSnoozable.remove(args[0].toUInt());
+    }
 }

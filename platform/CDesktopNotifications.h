@@ -20,6 +20,8 @@ public:
     static constexpr const char* kInterface = "org.freedesktop.Notifications";
     // The action key of the "Stop" button.
     static constexpr const char* kStopAction = "stop";
+    // The action key of the "Snooze" button.
+    static constexpr const char* kSnoozeAction = "snooze";
 
     // How urgent a notification is; a critical one is shown at once and stays until it is acted on.
     enum class EUrgency : uchar { Low = 0, Normal = 1, Critical = 2 };
@@ -28,6 +30,7 @@ public:
         QString strBody;
         EUrgency urgency = EUrgency::Normal;
         bool bStop = false;      // a "Stop" button
+        bool bSnooze = false;    // a "Snooze" button
         qint32 nExpireMs = -1;   // -1: the server's usual time; 0: until acted on or withdrawn
         bool bTransient = false; // not kept in the server's list once it has left the screen
         quint32 nReplaces = 0;   // this program's shown notification it takes the place of; 0: a new one
@@ -55,6 +58,8 @@ signals:
     void shown(const QString& strTag, quint32 nId);
     // The user chose "Stop" on a notification of ours that carries it.
     void stopRequested(quint32 nId);
+    // The user chose "Snooze" on a notification of ours that carries it.
+    void snoozeRequested(quint32 nId);
 
 private slots:
     void OnActionInvoked(const QDBusMessage& msg);
@@ -70,4 +75,5 @@ private:
     std::optional<QDBusConnection> m_connection;
     bool m_bListening = false;
     QSet<quint32> m_setStoppable; // our notifications that carry the Stop button, still shown
+    QSet<quint32> m_setSnoozable; // those that carry the Snooze button
 };

@@ -1,7 +1,5 @@
 #include "CTrayIcon.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QMenu>
 
 CTrayIcon::CTrayIcon(const QIcon& icon, QObject* pParent) : QObject(pParent), m_icon(icon) {
@@ -15,12 +13,6 @@ CTrayIcon::~CTrayIcon() {
 
 bool CTrayIcon::IsAvailable() {
     return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-bool CTrayIcon::HasStatusNotifierHost() {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() &&
-           bus.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value();
 }
 
 bool CTrayIcon::Add(const std::string& strTip) {

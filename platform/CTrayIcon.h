@@ -19,9 +19,6 @@ public:
 
     // Whether the desktop offers a notification area now.
     static bool IsAvailable();
-    // Whether a StatusNotifierItem host watches for icons on the session bus now (the icon then goes over
-    // D-Bus, not into an XEmbed tray).
-    static bool HasStatusNotifierHost();
 
     bool Add(const std::string& strTip) override;
     bool Modify(const std::string& strTip) override;

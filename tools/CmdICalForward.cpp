@@ -21,3 +21,7 @@ int CmdExportForward(const std::vector<std::string>& arrArgs) {
 int CmdImportForward(const std::vector<std::string>& arrArgs) {
     return Forward("import", arrArgs);
 }
+
+int CmdEditForward(const std::vector<std::string>& arrArgs, const char* pszCommand) {
+    return RunHelperProgram(pszCommand, "zeltoctl-edit", {ExecutableDir(), pszCommand}, arrArgs);
+}

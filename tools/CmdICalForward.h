@@ -7,3 +7,6 @@
 
 int CmdExportForward(const std::vector<std::string>& arrArgs);
 int CmdImportForward(const std::vector<std::string>& arrArgs);
+
+// zeltoctl add, edit, delete and show run in zeltoctl-edit (the form's rules and the D-Bus notice).
+int CmdEditForward(const std::vector<std::string>& arrArgs, const char* pszCommand);

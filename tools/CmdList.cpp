@@ -3,6 +3,7 @@
 #include "CEventDocument.h"
 #include "CStartup.h"
 #include "CStderrSink.h"
+#include "EventJson.h"
 #include "ProgramFolder.h"
 
 #include <iostream>
@@ -53,21 +54,42 @@ std::string FormatListLine(char chKind, size_t nIndex, const CEvent& event) {
 }
 
 int CmdList(const std::vector<std::string>& arrArgs) {
-    if (arrArgs.size() > 1) {
-        std::cerr << "usage: zeltoctl list [FILE]\n";
-        return 2;
+    bool bJson = false;
+    std::string strPath;
+    for (const std::string& a : arrArgs) {
+        if (a == "--json") {
+            bJson = true;
+        } else if (strPath.empty() && a.rfind("--", 0) != 0) {
+            strPath = a;
+        } else {
+            std::cerr << "usage: zeltoctl list [--json] [FILE]\n";
+            return 2;
+        }
     }
-    const std::string strPath =
-        arrArgs.empty() ? EventsFilePath(FindProgramFolder(ExecutableDir())) : arrArgs.front();
+    if (strPath.empty())
+        strPath = EventsFilePath(FindProgramFolder(ExecutableDir()));
     CStderrSink sink;
     CEventDocument doc;
     if (!doc.OnOpenDocument(strPath, sink))
         return 1;
     std::string out;
-    for (size_t i = 0; i < doc.m_arrOneTime.size(); ++i)
-        out += FormatListLine('o', i + 1, *doc.m_arrOneTime[i]) + '\n';
-    for (size_t i = 0; i < doc.m_arrPeriodic.size(); ++i)
-        out += FormatListLine('p', i + 1, *doc.m_arrPeriodic[i]) + '\n';
+    if (bJson) {
+        out = "{\"file\":" + JsonString(strPath) + ",\"events\":[";
+        const char* pszSeparator = "";
+        for (const auto* pList : {&doc.m_arrOneTime, &doc.m_arrPeriodic}) {
+            const char chKind = pList == &doc.m_arrOneTime ? 'o' : 'p';
+            for (size_t i = 0; i < pList->size(); ++i) {
+                out += pszSeparator + EventJson(*(*pList)[i], chKind + std::to_string(i + 1));
+                pszSeparator = ",";
+            }
+        }
+        out += "]}\n";
+    } else {
+        for (size_t i = 0; i < doc.m_arrOneTime.size(); ++i)
+            out += FormatListLine('o', i + 1, *doc.m_arrOneTime[i]) + '\n';
+        for (size_t i = 0; i < doc.m_arrPeriodic.size(); ++i)
+            out += FormatListLine('p', i + 1, *doc.m_arrPeriodic[i]) + '\n';
+    }
     std::cout << out;
     std::cout.flush();
     return std::cout ? 0 : 1;

@@ -1,4 +1,5 @@
-// zeltoctl list [FILE]: every event, one tab-separated line each.
+// zeltoctl list [--json] [FILE]: every event, one tab-separated line each, or one JSON object of them all
+// ({"file": path, "events": [EventJson objects with their IDs]}).
 #pragma once
 
 #include "CEvent.h"

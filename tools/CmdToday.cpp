@@ -6,6 +6,7 @@
 #include "CStartup.h"
 #include "CStderrSink.h"
 #include "DryRunServices.h"
+#include "EventJson.h"
 #include "EventTexts.h"
 #include "IClock.h"
 #include "ProgramFolder.h"
@@ -28,8 +29,44 @@ void AppendEscaped(std::string& out, const std::string& s) {
     out.append(s, i, std::string::npos);
 }
 
+std::string HourMinute(int nHHMM) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", nHHMM / 100 % 100, nHHMM % 100);
+    return buf;
+}
+
+std::string TodayJson(const SPirkoState& state, std::time_t at) {
+    std::tm tm{};
+    ::localtime_r(&at, &tm);
+    char szAt[32];
+    std::strftime(szAt, sizeof szAt, "%Y-%m-%d %H:%M", &tm);
+    std::string out = "{\"at\":" + JsonString(szAt) + ",\"today\":" + std::to_string(state.m_nToday) +
+                      ",\"total\":" + std::to_string(state.m_nTotal) +
+                      ",\"alarms\":" + std::to_string(state.m_nAlarms) + ",\"entries\":[";
+    const char* pszSeparator = "";
+    for (const CEvent* p : state.m_listShown) {
+        out += pszSeparator;
+        out += "{\"date_line\":" + JsonString(FormatDateLine(*p)) +
+               ",\"note_line\":" + JsonString(FormatNoteLine(*p)) + ",\"event\":" + EventJson(*p, "") + "}";
+        pszSeparator = ",";
+    }
+    out += "],\"waiting_alarms\":[";
+    pszSeparator = "";
+    for (const SAlarm& alarm : state.m_arrAlarms) {
+        out += pszSeparator;
+        out += "{\"time\":" + JsonString(HourMinute(alarm.tag.HourMinute())) +
+               ",\"fires\":" + JsonString(HourMinute(alarm.nFire)) +
+               ",\"late\":" + (alarm.bLate ? "true" : "false") + ",\"note\":" + JsonString(alarm.strNote) +
+               ",\"sound\":" + (alarm.tag.strSound.empty() ? "null" : JsonString(alarm.tag.strSound)) +
+               ",\"continuous\":" + (alarm.tag.bRepeat ? "true" : "false") +
+               ",\"task\":" + (alarm.tag.bTask ? "true" : "false") + "}";
+        pszSeparator = ",";
+    }
+    return out + "]}\n";
+}
+
 int Usage() {
-    std::cerr << "usage: zeltoctl today [--at \"YYYY-MM-DD HH:MM\"] [FILE]\n";
+    std::cerr << "usage: zeltoctl today [--at \"YYYY-MM-DD HH:MM\"] [--json] [FILE]\n";
     return 2;
 }
 
@@ -38,8 +75,11 @@ int Usage() {
 int CmdToday(const std::vector<std::string>& arrArgs) {
     std::optional<std::time_t> at;
     std::string strPath;
+    bool bJson = false;
     for (std::size_t i = 0; i < arrArgs.size(); ++i) {
-        if (arrArgs[i] == "--at") {
+        if (arrArgs[i] == "--json") {
+            bJson = true;
+        } else if (arrArgs[i] == "--at") {
             if (++i == arrArgs.size())
                 return Usage();
             at = ParseLocalMoment(arrArgs[i]);
@@ -76,6 +116,10 @@ int CmdToday(const std::vector<std::string>& arrArgs) {
     if (!engine.BuildFromFile(strPath, CPirkoEngine::EDamagedFile::Abandon))
         return 1;
 
+    if (bJson) {
+        std::cout << TodayJson(engine.State(), clock.Now());
+        return 0;
+    }
     std::string out = "today=" + std::to_string(engine.State().m_nToday) +
                       " total=" + std::to_string(engine.State().m_nTotal) +
                       " alarms=" + std::to_string(engine.State().m_nAlarms) + "\n";

@@ -13,6 +13,19 @@
 
 namespace {
 
+int CmdAdd(const std::vector<std::string>& a) {
+    return CmdEditForward(a, "add");
+}
+int CmdEdit(const std::vector<std::string>& a) {
+    return CmdEditForward(a, "edit");
+}
+int CmdDelete(const std::vector<std::string>& a) {
+    return CmdEditForward(a, "delete");
+}
+int CmdShow(const std::vector<std::string>& a) {
+    return CmdEditForward(a, "show");
+}
+
 struct SCommand {
     const char* pszName;
     int (*pfnRun)(const std::vector<std::string>& arrArgs); // arguments after the command name
@@ -20,9 +33,17 @@ struct SCommand {
 };
 
 constexpr SCommand kCommands[] = {
-    {"list", CmdList, "list [FILE]          every event, one tab-separated line each"},
+    {"list", CmdList, "list [--json] [FILE]  every event, one tab-separated line each (ID: kind and number)"},
+    {"show", CmdShow, "show ID|--match TEXT [--json] [--file EVENTS]  one event's fields"},
+    {"add", CmdAdd,
+     "add --note TEXT [--date YYYY-MM-DD] [--every WORDS] [--notice DAYS] [--notify on|off]\n"
+     "                       [--time HH:MM] [--alarm MINUTES|off] [--sound NAME] [--continuous on|off]\n"
+     "                       [--task PROGRAM] [--event-sound NAME] [--file EVENTS]  a new event"},
+    {"edit", CmdEdit, "edit ID|--match TEXT FIELDS [--file EVENTS]  change the fields given (as add)"},
+    {"delete", CmdDelete, "delete ID|--match TEXT [--file EVENTS]  delete one event"},
     {"resave", CmdResave, "resave FILE [OUT]    load FILE and save it again (to OUT when given)"},
-    {"today", CmdToday, "today [--at \"YYYY-MM-DD HH:MM\"] [FILE]  the notifier's list for that moment"},
+    {"today", CmdToday,
+     "today [--at \"YYYY-MM-DD HH:MM\"] [--json] [FILE]  the notifier's list for that moment"},
     {"autostart", CmdAutostart, "autostart on|off|status  start the notifier at login, or not"},
     {"export", CmdExportForward, "export [--out FILE] [--without-tasks] [EVENTS]  every event as iCalendar"},
     {"import", CmdImportForward,
@@ -37,6 +58,7 @@ int Usage() {
     std::cerr << "usage: zeltoctl COMMAND [ARGS]\n";
     for (const SCommand& cmd : kCommands)
         std::cerr << "  zeltoctl " << cmd.pszUsage << '\n';
+    std::cerr << "exit status: 0 done, 1 refused (the reason on standard error), 2 usage\n";
     return 2;
 }
 

@@ -142,10 +142,13 @@ void CFormEngine::Next() {
 }
 
 void CFormEngine::NewEvent() {
-    if (m_mode == EFormMode::Edit)
+    // Only "EXIT  SEARCH" ends a search: a new event typed over the hits would be added by mistake.
+    if (m_mode == EFormMode::Edit || m_mode == EFormMode::Search)
         return;
-    // A new event ends a search, as "EXIT  SEARCH" does: the form below must really be in add mode.
-    EndSearch();
+    NewEventAfterList();
+}
+
+void CFormEngine::NewEventAfterList() {
     m_nPosition = m_nList == LIST_NONE ? 1 : static_cast<int>(ListOf(m_nList).size()) + 1;
     m_mode = EFormMode::Add;
     m_form.Show(EFormShow::NewEvent);
@@ -210,7 +213,8 @@ void CFormEngine::LeaveSearch() {
     if (m_mode != EFormMode::Search)
         return;
     // As "&New": the position after the list of the last hit shown, a fresh form in add mode.
-    NewEvent();
+    EndSearch();
+    NewEventAfterList();
 }
 
 void CFormEngine::ShowFound(EList nList, int nPosition) {

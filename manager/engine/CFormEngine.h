@@ -65,7 +65,7 @@ public:
     void ChooseList(EList nList);
     void Previous(); // browse spinner up; in search mode the previous hit
     void Next();     // browse spinner down; in search mode the next hit
-    // "&New": a new event after the current list's last one; ends a search. Nothing in edit mode.
+    // "&New": a new event after the current list's last one. Nothing in edit or search mode.
     void NewEvent();
     bool CanEditActive() const;   // a stored event is browsed
     bool CanDeleteActive() const; // the same
@@ -106,6 +106,7 @@ public:
 
 private:
     void EndSearch(); // search mode off, hits forgotten; the form is the caller's
+    void NewEventAfterList(); // add mode at the current list's count + 1, a fresh form
     // A step needs a chosen list (else a message) and does nothing while an event is edited.
     bool CanStep();
     void ShowHit(int nHit);

@@ -1,5 +1,6 @@
 #include "CPirkoEngine.h"
 
+#include "AtomicFile.h"
 #include "CEvent.h"
 #include "CEventDocument.h"
 #include "CNoonCache.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -98,6 +101,17 @@ CPirkoEngine::CPirkoEngine(CEventDocument& doc, CProfile& profile, const IClock&
     m_nMinutes = m_profile.GetProfileInt(kStartupMinutesRead);
     m_nPatience = m_profile.GetProfileInt(kPatience);
     m_bSoundOnce = m_profile.GetProfileInt(kStartupSoundOnceRead) != 0;
+    m_nSnoozeSeconds = CSnoozeBook::DelaySeconds(m_profile.GetProfileString(kStartupSnooze));
+    if (!m_strProgramFolder.empty()) {
+        std::ifstream in(SnoozeFilePath(), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        m_arrSnoozed = CSnoozeBook::Read(ss.str());
+    }
+}
+
+std::string CPirkoEngine::SnoozeFilePath() const {
+    return m_strProgramFolder + CSnoozeBook::kFileName;
 }
 
 CPirkoEngine::~CPirkoEngine() = default;
@@ -300,6 +314,10 @@ void CPirkoEngine::StartBuild(bool bDeferStamp) {
     if (m_timeFiredNoon != b.todayNoon) {
         m_timeFiredNoon = b.todayNoon;
         m_arrFired.clear();
+        // The change of date ends what was snoozed; an alarm of yesterday is not put off into today.
+        m_lastRung.reset();
+        if (m_bWriteSettings)
+            EndOtherDaysSnoozes(b.todayNoon);
     }
 }
 
@@ -524,8 +542,9 @@ void CPirkoEngine::OnTimer(unsigned nIdEvent) {
         HHMM(LocalTime(m_clock.Now())) >= m_nNextNotify)
         NotifyNow();
 
-    // 4.
-    CheckAlarms();
+    // 4. Alarms, then snoozed alarms: one rings per tick.
+    if (!CheckAlarms())
+        CheckSnoozes();
 }
 
 void CPirkoEngine::PresentationStep() {
@@ -689,9 +708,9 @@ std::string CPirkoEngine::TaskFolder(const std::string& strProgram) {
     return nPos == std::string::npos ? std::string() : strProgram.substr(0, nPos + 1);
 }
 
-void CPirkoEngine::CheckAlarms() {
+bool CPirkoEngine::CheckAlarms() {
     if (m_nAlarms == 0)
-        return;
+        return false;
     const int nNowHHMM = HHMM(LocalTime(m_clock.Now()));
     for (int i = 0; i < m_nAlarms && i < static_cast<int>(m_arrAlarms.size()); ++i) {
         if (m_arrAlarms[static_cast<std::size_t>(i)].nFire <= nNowHHMM) {
@@ -702,9 +721,10 @@ void CPirkoEngine::CheckAlarms() {
                 m_pWindow->UpdateTrayTip();
             if (i < static_cast<int>(m_arrAlarms.size()))
                 EraseAlarm(static_cast<std::size_t>(i));
-            return; // one alarm per tick
+            return true; // one alarm per tick
         }
     }
+    return false;
 }
 
 void CPirkoEngine::FireAlarm(int i) {
@@ -712,7 +732,10 @@ void CPirkoEngine::FireAlarm(int i) {
         m_messages.MessageBox("Strange Occurence with alarms!", EMsgIcon::Exclamation, EMsgButtons::Ok);
         return;
     }
-    const SAlarm alarm = m_arrAlarms[static_cast<std::size_t>(i)];
+    Ring(m_arrAlarms[static_cast<std::size_t>(i)], 0);
+}
+
+void CPirkoEngine::Ring(const SAlarm& alarm, int nSnoozed) {
     const STimeTag& tag = alarm.tag;
     // A task is a program started on the user's behalf: never one that other users could have written
     // into the events file. Such an alarm still shows and rings, as one without a task.
@@ -745,8 +768,63 @@ void CPirkoEngine::FireAlarm(int i) {
     } else {
         m_sounds.PlayAsync(strPath, true);
     }
+    m_lastRung = alarm;
+    m_nLastRungSnoozes = nSnoozed;
     if (m_pAlarmListener)
-        m_pAlarmListener->AlarmFired(alarm.strNote, alarm.nFire, alarm.bLate, tag.bRepeat && m_bLooping);
+        m_pAlarmListener->AlarmFired(alarm.strNote, alarm.nFire, alarm.bLate, tag.bRepeat && m_bLooping,
+                                     nSnoozed);
+}
+
+bool CPirkoEngine::SnoozeAlarm() {
+    if (!m_lastRung)
+        return false;
+    const std::time_t now = m_clock.Now();
+    m_arrSnoozed.push_back(CSnoozeBook::Snooze(*m_lastRung, m_nLastRungSnoozes, now,
+                                               NoonOfDay(LocalTime(now)), m_nSnoozeSeconds));
+    m_lastRung.reset();
+    WriteSnoozes();
+    StopLoopingAlarm();
+    if (m_pAlarmListener)
+        m_pAlarmListener->AlarmSnoozed(m_arrSnoozed.back().due);
+    return true;
+}
+
+void CPirkoEngine::CheckSnoozes() {
+    if (m_arrSnoozed.empty())
+        return;
+    const std::time_t now = m_clock.Now();
+    const std::time_t todayNoon = NoonOfDay(LocalTime(now));
+    EndOtherDaysSnoozes(todayNoon);
+    // A tick comes every timer step; one much later than the entry's time came after a sleep or while the
+    // notifier was not running.
+    const CSnoozeBook::SPlan plan =
+        CSnoozeBook::PlanTick(m_arrSnoozed, now, todayNoon, m_nTimerStep + CSnoozeBook::kLateSlack);
+    if (!plan.nRing)
+        return;
+    SSnoozed s = m_arrSnoozed[*plan.nRing];
+    m_arrSnoozed.erase(m_arrSnoozed.begin() + static_cast<std::ptrdiff_t>(*plan.nRing));
+    // Taken out of the file before it rings: a crash while it rings never rings it twice.
+    WriteSnoozes();
+    s.alarm.bLate = plan.bLate;
+    Ring(s.alarm, s.nTimes);
+}
+
+void CPirkoEngine::EndOtherDaysSnoozes(std::time_t todayNoon) {
+    const CSnoozeBook::SPlan plan = CSnoozeBook::PlanTick(m_arrSnoozed, 0, todayNoon, 0);
+    if (plan.arrEnded.empty())
+        return;
+    for (auto it = plan.arrEnded.rbegin(); it != plan.arrEnded.rend(); ++it)
+        m_arrSnoozed.erase(m_arrSnoozed.begin() + static_cast<std::ptrdiff_t>(*it));
+    WriteSnoozes();
+}
+
+void CPirkoEngine::WriteSnoozes() {
+    // A dry run (zeltoctl today) writes nothing; nor does an engine without a program folder.
+    if (!m_bWriteSettings || m_strProgramFolder.empty())
+        return;
+    if (!ReplaceFileAtomically(SnoozeFilePath(), CSnoozeBook::Write(m_arrSnoozed)))
+        m_messages.MessageBox("The snoozed alarms could not be written to '" + SnoozeFilePath() + "'.",
+                              EMsgIcon::Exclamation, EMsgButtons::Ok);
 }
 
 void CPirkoEngine::EraseAlarm(std::size_t i) {

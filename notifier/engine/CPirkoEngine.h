@@ -3,11 +3,13 @@
 // owns one and forwards its timers, spin steps and focus events; tests drive it with a fixed clock.
 #pragma once
 
+#include "CSnoozeBook.h"
 #include "SAlarm.h"
 
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,8 +144,20 @@ public:
     static std::string ShellFailureMessage(int nResult, const std::string& strProgram);
     // The working folder of a task: up to and including its last '/' or '\', or "".
     static std::string TaskFolder(const std::string& strProgram);
-    void CheckAlarms();
+    // True when an alarm fired (one per tick).
+    bool CheckAlarms();
     void FireAlarm(int i);
+
+    // Snooze. The alarm that rang last today (looping or not, stopped or not) can be put off by the delay of
+    // "Snooze" in [Startup] (CSnoozeBook::DelaySeconds); it then rings again as it rang first, without its
+    // task, and can be put off again. The snoozed alarms live in the program folder's state file, so a
+    // reload or a restart keeps them; the change of date ends them.
+    bool CanSnooze() const { return m_lastRung.has_value(); }
+    // Silences the alarm and puts it off; false (nothing changes) when no alarm can be snoozed.
+    bool SnoozeAlarm();
+    int SnoozeSeconds() const { return m_nSnoozeSeconds; }
+    const std::vector<SSnoozed>& Snoozed() const { return m_arrSnoozed; }
+    std::string SnoozeFilePath() const;
     // The message for a task refused because other users can change the events file strPath.
     static std::string TaskRefusedMessage(const std::string& strProgram, const std::string& strPath,
                                           const std::string& strWhy);
@@ -186,6 +200,12 @@ private:
     void StartBuild(bool bDeferStamp = false);
     void WriteStamp();
     void AlarmStep(CEvent& e);
+    // Sound, window and notice of an alarm; nSnoozed: how often it was put off before this ring.
+    void Ring(const SAlarm& alarm, int nSnoozed);
+    // The snoozed alarm due now, when no alarm fired at this tick; the entries of other days end.
+    void CheckSnoozes();
+    void EndOtherDaysSnoozes(std::time_t todayNoon);
+    void WriteSnoozes();
     void EraseAlarm(std::size_t i);
     void QueueStep(const CEvent& e);
     void PresentationStep();
@@ -216,4 +236,9 @@ private:
     // The alarms fired on the day of m_timeFiredNoon: a build never takes them again.
     std::time_t m_timeFiredNoon = 0;
     std::vector<SAlarm> m_arrFired;
+
+    int m_nSnoozeSeconds = CSnoozeBook::kDefaultSeconds;
+    std::vector<SSnoozed> m_arrSnoozed; // as in the state file
+    std::optional<SAlarm> m_lastRung;   // what "Snooze" puts off: the last alarm that rang today
+    int m_nLastRungSnoozes = 0;         // how often that one was put off before
 };

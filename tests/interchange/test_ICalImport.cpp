@@ -73,8 +73,8 @@ TEST_F(ICalImport, WebCalendarExport) {
         CEvent(2026, 4, 15, 2, "Tax return due", FREQ_ONCE, true, "", "", 0),
         // Berlin's 18:30 is 19:30 here; escaped text comes back plain; the alarm 30 minutes ahead.
         CEvent(2026, 3, 20, 0,
-               "Concert, Philharmonie\nRow 12; seats 3-4\nBring the tickets\nand a \\backslash", FREQ_ONCE,
-               true, "[Time=07:30PM;030-]0", "", 0),
+               "Concert, Philharmonie\r\nRow 12; seats 3-4\r\nBring the tickets\r\nand a \\backslash",
+               FREQ_ONCE, true, "[Time=07:30PM;030-]0", "", 0),
         // UTC, a folded summary, no alarm: the time is shown, nothing sounds.
         CEvent(
             2026, 4, 2, 0,
@@ -124,12 +124,13 @@ TEST_F(ICalImport, MailClientCalendar) {
               Strings{"Evening course: repetition with an end kept as 2 one-time events"});
 }
 
-// Control characters inside a value and blanks at its end (fuzzers' finds): a CR alone is a line break,
+// Control characters inside a value and blanks at its end (fuzzers' finds): a CR alone is a line break
+// (stored as CR LF, as the note field types it),
 // the others ("\b" that libical unescapes to a backspace, a raw escape byte, DEL) are not text and go, as
 // does the blank at the end of "end \ ". The event must come back the same from its own export.
 TEST_F(ICalImport, ControlCharactersInTextComeBackFromTheirExport) {
     for (const auto& [strSummary, strNote] : std::vector<std::pair<std::string, std::string>>{
-             {"one\rtwo", "one\ntwo"},
+             {"one\rtwo", "one\r\ntwo"},
              {"with \\back", "with ack"},
              {"esc\x1b[0m and\x7f del\tand tab", "esc[0m and del\tand tab"},
              {"a blank before an escaped one \\ ", "a blank before an escaped one"}}) {
@@ -164,10 +165,10 @@ TEST_F(ICalImport, ImpossibleDatesAndEditedPrivateFields) {
     }
     const CEvent ev(2026, 4, 2, 3, "S", FREQ_ONCE, true, "", "[Wave=a.wav", 0);
     const std::string strText = CICalConverter::ExportEvent(ev, "x", 0);
-    const std::size_t i = strText.find("X-ZELTO-EVENT:2 2026 4 2 3 0");
+    const std::size_t i = strText.find("X-ZELTO-EVENT:3 2026 4 2 3 0");
     ASSERT_NE(i, std::string::npos) << strText;
     for (const char* pszFields :
-         {"X-ZELTO-EVENT:2 2026 58 2 3 0", "X-ZELTO-EVENT:2 2026 4 2 3 7", "X-ZELTO-EVENT:2 2026 4 2 -3 0"}) {
+         {"X-ZELTO-EVENT:3 2026 58 2 3 0", "X-ZELTO-EVENT:3 2026 4 2 3 7", "X-ZELTO-EVENT:3 2026 4 2 -3 0"}) {
         std::string strEdited = strText;
         strEdited.replace(i, std::strlen(pszFields), pszFields);
         const SICalImportResult r = CICalConverter::Import(strEdited, At(2026, 3, 10));

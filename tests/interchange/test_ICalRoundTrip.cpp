@@ -67,9 +67,14 @@ std::vector<SShape> Shapes() {
         {"every 2 years", ev(2027, 1, 5, 0, "Licence", FREQ_OTHER, true, "", "", 1024), true},
         {"second Tuesday", ev(2026, 3, 10, 0, "Club", FREQ_OTHER, true, "", "", 2022), true},
         {"last Friday", ev(2026, 3, 27, 2, "Pay", FREQ_OTHER, true, "[Time=05:00PM;030-]0", "", 2055), true},
-        {"note with line breaks", ev(2026, 4, 2, 0, "Line one\nLine two\n\nfour", FREQ_ONCE, true, "", "", 0),
-         true},
-        {"note with CRLF", ev(2026, 4, 2, 0, "Line one\r\nLine two", FREQ_ONCE, true, "", "", 0), false},
+        // The standard properties give line breaks back as typed ones, CR LF.
+        {"note with LF", ev(2026, 4, 2, 0, "Line one\nLine two\n\nfour", FREQ_ONCE, true, "", "", 0), false},
+        {"note with CRLF", ev(2026, 4, 2, 0, "Line one\r\nLine two", FREQ_ONCE, true, "", "", 0), true},
+        {"note with blanks at its ends", ev(2026, 4, 2, 2, " Dentist ", FREQ_ONCE, false, "", "", 0), false},
+        {"timed, no days of notice, notify off",
+         ev(2026, 4, 2, 0, "Dentist ", FREQ_ONCE, false, "[Time=10:30AM;015-Alarm.wav]0", "[Wave=Tada.wav",
+            0),
+         false},
         {"non-Latin note", ev(2026, 4, 2, 0, "Встреча 会議 ;,\\ \"q\"", FREQ_ONCE, true, "", "", 0), true},
         {"empty note", ev(2026, 4, 2, 0, "", FREQ_ONCE, true, "", "", 0), true},
     };
@@ -232,7 +237,7 @@ TEST(ICalRoundTrip, AChangeElsewhereWinsOverThePrivateFields) {
         {replaced("TRIGGER:-PT5M", "TRIGGER:-PT20M"),
          CEvent(2026, 5, 1, 0, "Loud", FREQ_ONCE, true, "[Time=11:00AM;020-x.wav]0", "", 0)},
         {replaced("DESCRIPTION:Loud\r\n", "DESCRIPTION:Loud\\nand clear\r\n"),
-         CEvent(2026, 5, 1, 0, "Loud\nand clear", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]0", "", 0)},
+         CEvent(2026, 5, 1, 0, "Loud\r\nand clear", FREQ_ONCE, true, "[Time=11:00AM;005-x.wav]0", "", 0)},
     };
     for (const auto& c : kCases) {
         const SICalImportResult r = CICalConverter::Import(c.strText, Options());

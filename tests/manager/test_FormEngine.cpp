@@ -151,9 +151,11 @@ TEST_F(FormEngineTest, ModeListAndPositionAfterEachCommand) {
         {"one search:4 up periodic day:20 delete",
                                         EFormMode::Search, ONETIME,  1, {"first 1:1", "event 1:3"}, ""},
         {"one search:",                 EFormMode::Browse, ONETIME,  1, {"first 1:1"}, ""},
-        // EXIT SEARCH: a new event after the list of the last hit shown; "&New" ends a search too.
+        // EXIT SEARCH: a new event after the list of the last hit shown; it alone ends a search ("&New"
+        // does nothing there).
         {"one search:0,1 down exit",    EFormMode::Add,    PERIODIC, 3, {"first 1:1", "event 1:1", "event 0:1", "new 0:3"}, ""},
-        {"one search:0 new",            EFormMode::Add,    ONETIME,  4, {"first 1:1", "event 1:1", "new 1:4"}, ""},
+        {"one search:0 new",            EFormMode::Search, ONETIME,  1, {"first 1:1", "event 1:1"}, ""},
+        {"one search:0 new exit",       EFormMode::Add,    ONETIME,  4, {"first 1:1", "event 1:1", "new 1:4"}, ""},
         {"find:0:2",                    EFormMode::Browse, PERIODIC, 2, {"event 0:2"}, ""},
         // clang-format on
     };

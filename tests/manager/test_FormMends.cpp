@@ -1,5 +1,5 @@
 // Faults of the form and the window seen through the real window: line breaks of notes, search mode
-// left on behind another file or a new event, the toolbar's check mark, Tab in the Month/Day form.
+// left on behind another file, New in search mode, the toolbar's check mark, Tab in the Month/Day form.
 #include "CFormDialogs.h"
 #include "CSearchCommand.h"
 #include "CSearchDlg.h"
@@ -84,35 +84,49 @@ TEST_F(FormMends, ANoteTypedInTwoLinesIsStoredWithCrLf) {
     EXPECT_EQ(m_doc.m_arrOneTime[0]->m_strNote, "First\r\nSecond");
 }
 
-TEST_F(FormMends, OpenAndNewEndASearchSoNothingTypedIsDropped) {
+TEST_F(FormMends, OpenEndsASearchAndNewLeavesItSoNothingTypedIsDropped) {
     WriteEvents(EventsBytes({{2024, 6, 1, 4, "tax return", 0}}, {}));
     Start();
     AnswerSearches();
     m_strKeyword = "tax";
 
+    // Another file ends the search: what is typed next is a new event.
+    Click("oneTimeButton");
+    PressAction(); // SEARCH...
+    ASSERT_EQ(m_pView->Mode(), EFormMode::Search);
+    ASSERT_TRUE(m_pFrame->OpenDocumentFile(EventsPath()));
+    EXPECT_NE(m_pView->Mode(), EFormMode::Search);
+    EXPECT_EQ(ActionCaption(), "REMEMBER  IT");
+    EXPECT_FALSE(ModeText().startsWith("SEARCH"));
+    Enter(20, 6, 2024, "typed after the search");
+    PressAction();
+    EXPECT_EQ(Notes(m_doc.m_arrOneTime), (std::vector<std::string>{"tax return", "typed after the search"}));
+    m_doc.m_arrOneTime.resize(1);
+    m_pFrame->Action(CMainFrame::ID_FILE_SAVE)->trigger();
+
+    // Ctrl+N and the toolbar's New do nothing in search mode: the hit stays shown, and a click on the
+    // action button is EXIT  SEARCH, never a new event.
     struct SCase {
         const char* pszHow;
-        std::function<void()> fnLeave;
+        std::function<void()> fnNew;
     };
     const SCase arrCases[] = {
-        {"another file opened", [this] { ASSERT_TRUE(m_pFrame->OpenDocumentFile(EventsPath())); }},
-        {"File > New", [this] { m_pFrame->Action(CMainFrame::ID_FILE_NEW)->trigger(); }},
+        {"Ctrl+N", [this] { QTest::keyClick(m_pFrame.get(), Qt::Key_N, Qt::ControlModifier); }},
+        {"toolbar New", [this] { m_pFrame->Action(CMainFrame::ID_FILE_NEW)->trigger(); }},
     };
     for (const SCase& c : arrCases) {
         SCOPED_TRACE(c.pszHow);
         Click("oneTimeButton");
         PressAction(); // SEARCH...
         ASSERT_EQ(m_pView->Mode(), EFormMode::Search);
-        c.fnLeave();
-        EXPECT_NE(m_pView->Mode(), EFormMode::Search);
-        EXPECT_EQ(ActionCaption(), "REMEMBER  IT");
-        EXPECT_FALSE(ModeText().startsWith("SEARCH"));
-        Enter(20, 6, 2024, "typed after the search");
-        PressAction();
-        EXPECT_EQ(Notes(m_doc.m_arrOneTime),
-                  (std::vector<std::string>{"tax return", "typed after the search"}));
-        m_doc.m_arrOneTime.resize(1);
-        m_pFrame->Action(CMainFrame::ID_FILE_SAVE)->trigger();
+        c.fnNew();
+        EXPECT_EQ(m_pView->Mode(), EFormMode::Search);
+        EXPECT_EQ(ActionCaption(), "EXIT  SEARCH");
+        EXPECT_EQ(ModeText(), "SEARCH - 1");
+        EXPECT_EQ(Child<QPlainTextEdit>("noteEdit")->toPlainText(), "tax return");
+        PressAction(); // EXIT  SEARCH
+        EXPECT_EQ(m_pView->Mode(), EFormMode::Add);
+        EXPECT_EQ(Notes(m_doc.m_arrOneTime), (std::vector<std::string>{"tax return"}));
     }
 }
 

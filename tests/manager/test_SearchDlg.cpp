@@ -78,7 +78,7 @@ TEST_F(SearchTest, ThreeHitsAreSteppedAndExitLeadsToAddMode) {
     EXPECT_EQ(Shown(), "tax return");
     EXPECT_EQ(ModeText(), "SEARCH - 3");
 
-    // The time command refuses ("New" ends the search instead: FormMends).
+    // The time command refuses ("New" does nothing here: FormMends).
     m_pDialogs->OnInsertTimeAlarm();
     ASSERT_EQ(m_sink.m_arrMessages.size(), 1U);
     EXPECT_EQ(m_sink.m_arrMessages[0].strText, "Please exit the Search Mode\nbefore continuing!");

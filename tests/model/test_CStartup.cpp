@@ -47,7 +47,9 @@ TEST(StartupLoad, FailuresGiveTheirMessages) {
         CEventDocument doc;
         EXPECT_FALSE(StartupLoad(folder / "no such folder/", doc, sink, EMsgIcon::Information));
         ASSERT_EQ(sink.m_arrMessages.size(), 1u);
-        EXPECT_EQ(sink.m_arrMessages[0].strText, "Data file could not be opened!");
+        EXPECT_EQ(sink.m_arrMessages[0].strText, "Data file could not be opened! " +
+                                                     (folder / "no such folder/Events.zlt") +
+                                                     ": No such file or directory.");
         EXPECT_EQ(sink.m_arrMessages[0].icon, EMsgIcon::Exclamation);
     }
     {
@@ -57,7 +59,9 @@ TEST(StartupLoad, FailuresGiveTheirMessages) {
         FakeMessageSink sink;
         CEventDocument doc;
         EXPECT_FALSE(StartupLoad(other.Path(), doc, sink, EMsgIcon::Information));
-        EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Data file could not be opened!"});
+        EXPECT_EQ(sink.Texts(),
+                  std::vector<std::string>{"Data file could not be opened! " + (other / "Events.zlt") +
+                                           ": a folder, not a regular file."});
     }
     {
         WriteBytes(folder / "Events.zlt", Fixture("one-then-two.zlt").substr(0, 60));

@@ -91,14 +91,17 @@ TEST(DocumentSave, AFailedSaveKeepsTheOldFileWhole) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(bSaved);
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Failed to save document."});
+    EXPECT_EQ(sink.Texts(),
+              std::vector<std::string>{"Failed to save document. " + strPath + ": File too large."});
     EXPECT_EQ(ReadBytes(strPath), old);
     EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"Events.zlt"});
     EXPECT_EQ(doc.m_arrPeriodic.size(), 2000u); // the lists in memory stay as they were
 
     sink.Clear();
     EXPECT_FALSE(doc.OnSaveDocument(folder / "no such folder/Events.zlt", sink));
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Failed to save document."});
+    EXPECT_EQ(sink.Texts(),
+              std::vector<std::string>{"Failed to save document. " + (folder / "no such folder/Events.zlt") +
+                                       ": No such file or directory."});
 }
 
 } // namespace

@@ -390,7 +390,8 @@ TEST(EventsFile, OpenShowsTheFrameworkMessages) {
 
     sink.Clear();
     EXPECT_FALSE(doc.OnOpenDocument(folder / "missing.zlt", sink));
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Failed to open document."});
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Failed to open document. " + (folder / "missing.zlt") +
+                                                     ": No such file or directory."});
 
     sink.Clear();
     WriteBytes(folder / "Events.zlt", Fixture("one-then-two.zlt"));

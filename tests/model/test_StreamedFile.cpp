@@ -141,7 +141,9 @@ TEST_F(StreamedFile, ReadEventsHandsOutEveryEventInFileOrder) {
     EXPECT_EQ(nSeen, 0);
     EXPECT_FALSE(
         CEventDocument::ReadEvents(m_folder / "missing.zlt", sink, [](std::unique_ptr<CEvent>&, bool) {}));
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Failed to open document."});
+    EXPECT_EQ(sink.Texts(),
+              std::vector<std::string>{"Failed to open document. " + (m_folder / "missing.zlt") +
+                                       ": No such file or directory."});
 }
 
 TEST(StreamedArchive, StoringFlushesWholeRecordsToTheDescriptorAndReportsAFailedWrite) {

@@ -77,8 +77,17 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     QSignalSpy spyStop(&notes, &CDesktopNotifications::stopRequested);
     notes.SetIdentity("/opt/zelto/bin/icons/pirko.png", "pirko");
     using N = CDesktopNotifications;
-    notes.Notify({"Alarm 07:30", "Wake &amp; walk", N::EUrgency::Critical, true, 0, false, 0, "loop"});
-    notes.Notify({"Zelto Me: 2 today", "list", N::EUrgency::Normal, false, 30000, true, 0, "list"});
+    notes.Notify({.strSummary = "Alarm 07:30",
+                  .strBody = "Wake &amp; walk",
+                  .urgency = N::EUrgency::Critical,
+                  .bStop = true,
+                  .nExpireMs = 0,
+                  .strTag = "loop"});
+    notes.Notify({.strSummary = "Zelto Me: 2 today",
+                  .strBody = "list",
+                  .nExpireMs = 30000,
+                  .bTransient = true,
+                  .strTag = "list"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 2; }, 5000));
     ASSERT_EQ(m_fake.m_arrCalls.size(), 2);
     const auto& stop = m_fake.m_arrCalls[0];
@@ -115,7 +124,12 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     // The next list replaces the shown one; Close withdraws.
     // Without an installed entry the hint is left out.
     notes.SetIdentity("/opt/zelto/bin/icons/pirko.png", "");
-    notes.Notify({"Zelto Me: 3 today", "list", N::EUrgency::Normal, false, 30000, true, 41, "list"});
+    notes.Notify({.strSummary = "Zelto Me: 3 today",
+                  .strBody = "list",
+                  .nExpireMs = 30000,
+                  .bTransient = true,
+                  .nReplaces = 41,
+                  .strTag = "list"});
     notes.Close(41);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fake.m_arrClosed.isEmpty(); }, 5000));
     EXPECT_EQ(m_fake.m_arrCalls.last().nReplaces, 41u);
@@ -129,8 +143,7 @@ TEST_F(DesktopNotificationsTest, WithoutAServerNothingShowsAndNothingWaits) {
     QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
     QElapsedTimer timer;
     timer.start();
-    notes.Notify(
-        {"Alarm 07:30", "Wake", CDesktopNotifications::EUrgency::Critical, true, 0, false, 0, "loop"});
+    notes.Notify({.strSummary = "Alarm 07:30", .strBody = "Wake", .bStop = true, .strTag = "loop"});
     notes.Close(5);
     EXPECT_LT(timer.elapsed(), 1000) << "the calls do not wait for an answer";
     QTest::qWait(500);

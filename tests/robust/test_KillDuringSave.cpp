@@ -2,6 +2,7 @@
 // as they are after it: never truncated, never mixed. A child saves in a loop and is killed with SIGKILL
 // at random moments; after every kill the file is read back whole.
 #include "../model/TestFiles.h"
+#include "AtomicFile.h"
 #include "CChildProcess.h"
 #include "CEventDocument.h"
 #include "CProfile.h"
@@ -11,13 +12,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
 
 constexpr int kKills = 200;
+
+// The names of the temporary files of saves that were cut short.
+std::vector<std::string> Leftovers(const std::string& strFolder, const std::string& strName) {
+    std::vector<std::string> arr;
+    for (const auto& entry : std::filesystem::directory_iterator(strFolder)) {
+        const std::string strFile = entry.path().filename().string();
+        if (strFile != strName && strFile.rfind(strName + ".", 0) == 0)
+            arr.push_back(strFile);
+    }
+    return arr;
+}
 
 // The temporary files of saves that were cut short, removed; how many there were.
 int RemoveLeftovers(const std::string& strFolder, const std::string& strName) {
@@ -49,13 +65,14 @@ TEST(KillDuringSave, EventsFileHoldsTheOldOrTheNewListsAfterEveryKill) {
     std::mt19937 rng(20261216);
     // Up to about two saves' time after the loop has begun, so kills land inside and between saves.
     std::uniform_int_distribution<int> delay(0, 100000);
-    int nCutShort = 0;
+    std::set<std::string> setLeftovers; // kept: a later save removes them
     for (int i = 0; i < kKills; ++i) {
         CChildProcess child({ROBUST_CHILD, "events", folder.Path(), std::to_string(kEvents)});
         ASSERT_TRUE(child.WaitReady()) << "kill " << i;
         SleepMicroseconds(delay(rng));
         ASSERT_TRUE(child.Kill()) << "the saving child ended by itself before kill " << i;
-        nCutShort += RemoveLeftovers(folder.Path(), "Events.zlt");
+        for (const std::string& strName : Leftovers(folder.Path(), "Events.zlt"))
+            setLeftovers.insert(strName);
 
         const std::string strBytes = ReadBytes(strPath);
         ASSERT_TRUE(strBytes == strOld || strBytes == strNew)
@@ -67,8 +84,21 @@ TEST(KillDuringSave, EventsFileHoldsTheOldOrTheNewListsAfterEveryKill) {
         EXPECT_EQ(doc.SaveBytes(), strBytes);
     }
     // Without kills inside a save this test would prove nothing.
+    const int nCutShort = static_cast<int>(setLeftovers.size());
     EXPECT_GT(nCutShort, 0);
     RecordProperty("saves_cut_short", nCutShort);
+
+    // Once they are older than any running save could be, the next save removes them all.
+    for (const std::string& strName : setLeftovers) {
+        const timespec when{std::time(nullptr) - kStaleTemporaryAge - 60, 0};
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / strName).c_str(), times, 0), 0) << strName;
+    }
+    FakeMessageSink sink;
+    CEventDocument doc;
+    ASSERT_TRUE(doc.OnOpenDocument(strPath, sink));
+    ASSERT_TRUE(doc.OnSaveDocument(strPath, sink));
+    EXPECT_EQ(Leftovers(folder.Path(), "Events.zlt"), std::vector<std::string>{});
 }
 
 // The settings text with "Place" and "Today" set; every other line stays as it is.

@@ -110,8 +110,9 @@ int RunToEnd(const std::vector<std::string>& arrArgv) {
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
-// Whoever changes the file: a copy over it, zeltoctl writing it, the manager's save with its notice.
-// Each reaches the running notifier within 2 s, as one reload.
+// Whoever changes the file: a copy over it, zeltoctl writing it, the manager's save with its notice,
+// zeltoctl add, delete and edit (each a write and a notice). Each reaches the running notifier within 2 s,
+// as one reload.
 TEST(PirkoUpdateEventsTest, EveryChangeOfTheFileReachesTheNotifierOnce) {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
         GTEST_SKIP() << "no session bus; the test run provides one with dbus-run-session";
@@ -155,6 +156,25 @@ TEST(PirkoUpdateEventsTest, EveryChangeOfTheFileReachesTheNotifierOnce) {
                        0);
          },
          "show\t1\t1\t     Every day\tsaved\n"},
+        // zeltoctl's writing commands: the file replaced and the notice sent, as the manager's save.
+        {"zeltoctl add",
+         [&] {
+             EXPECT_EQ(RunToEnd({std::string(ZELTO_BIN_DIR) + "/zeltoctl", "add", "--every", "daily",
+                                 "--note", "added", "--notice", "0"}),
+                       0);
+         },
+         "show\t1\t2\t     Every day\tsaved\n"},
+        {"zeltoctl delete",
+         [&] {
+             EXPECT_EQ(RunToEnd({std::string(ZELTO_BIN_DIR) + "/zeltoctl", "delete", "--match", "saved"}), 0);
+         },
+         "show\t1\t1\t     Every day\tadded\n"},
+        {"zeltoctl edit",
+         [&] {
+             EXPECT_EQ(RunToEnd({std::string(ZELTO_BIN_DIR) + "/zeltoctl", "edit", "p1", "--note", "edited"}),
+                       0);
+         },
+         "show\t1\t1\t     Every day\tedited\n"},
     };
     for (const auto& c : cases) {
         if (!bStarted)

@@ -62,7 +62,8 @@ TEST_F(CZeltoctlTest, UnreadableFilesFailWithTheProgramsMessages) {
     };
     const std::vector<SCase> cases = {
         {{"list", m_strDir + "cut.zlt"}, "Unexpected file format."},
-        {{"list", m_strDir + "missing.zlt"}, "Failed to open document."},
+        {{"list", m_strDir + "missing.zlt"},
+         "Failed to open document. " + m_strDir + "missing.zlt: No such file or directory."},
         {{"resave", m_strDir + "cut.zlt"}, "Unexpected file format."},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "CStartup.h"
 #include "CStderrSink.h"
 #include "CUpdateNotice.h"
+#include "LoadEventsFile.h"
 #include "LocalMoment.h"
 #include "ProgramFolder.h"
 
@@ -34,28 +35,6 @@ std::optional<std::string> ReadFile(const std::string& strPath) {
 // The events file named on the command line, or the program folder's.
 std::string EventsPath(const std::string& strExeDir, const std::string& strGiven) {
     return strGiven.empty() ? EventsFilePath(FindProgramFolder(strExeDir)) : strGiven;
-}
-
-// Loads the events file; a missing or empty one is two empty lists (bMissingOk), a damaged one fails.
-bool LoadEvents(const std::string& strPath, CEventDocument& doc, bool bMissingOk) {
-    std::error_code ec;
-    const auto nSize = std::filesystem::file_size(strPath, ec);
-    if (ec) {
-        if (bMissingOk && !std::filesystem::exists(strPath, ec)) {
-            doc.SetPathName(strPath);
-            doc.SetFileStamp(CFileStamp()); // no file: a save refuses when one appeared meanwhile
-            return true;
-        }
-        std::cerr << "zeltoctl: cannot read " << strPath << '\n';
-        return false;
-    }
-    if (nSize == 0) {
-        doc.SetPathName(strPath);
-        doc.SetFileStamp(CFileStamp::OfPath(strPath));
-        return true;
-    }
-    CStderrSink sink;
-    return doc.OnOpenDocument(strPath, sink);
 }
 
 int ExportUsage() {
