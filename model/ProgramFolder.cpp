@@ -39,15 +39,47 @@ void CopyMissing(const fs::path& src, const fs::path& dst) {
     }
 }
 
+// Where the shipped "Sounds" and "Help" lie: an installed tree's <exe>/../share/zelto/, else a build
+// tree's (or portable copy's) executable folder; empty when neither has them.
+fs::path ShippedFolder(const std::string& strExe) {
+    std::error_code ec;
+    if (strExe.empty())
+        return {};
+    const fs::path share = fs::path(strExe) / ".." / "share" / "zelto";
+    if (fs::is_directory(share / "Sounds", ec))
+        return share;
+    if (fs::is_directory(fs::path(strExe) / "Sounds", ec))
+        return fs::path(strExe);
+    return {};
+}
+
+// The program folder as a first start leaves it: made (with its parents) when missing, readable by its
+// owner only, holding copies of the shipped files it lacks. A folder that exists keeps the mode its user
+// gave it: it may be shared on purpose.
+std::string PrepareFolder(const std::string& strFolder, const std::string& strExe) {
+    std::error_code ec;
+    const fs::path folder(strFolder);
+    if (!folder.parent_path().parent_path().empty())
+        fs::create_directories(folder.parent_path().parent_path(), ec);
+    // Made for its owner only: the events file it holds names programs to start.
+    ::mkdir(strFolder.c_str(), 0700);
+    const fs::path shipped = ShippedFolder(strExe);
+    if (!shipped.empty() && !fs::equivalent(shipped, folder, ec)) {
+        CopyMissing(shipped / "Sounds", folder / "Sounds");
+        CopyMissing(shipped / "Help", folder / "Help");
+    }
+    return strFolder;
+}
+
 } // namespace
 
 std::string FindProgramFolder(const std::string& strExeDir) {
+    const std::string strExe = strExeDir.empty() ? std::string() : WithSlash(strExeDir);
     if (const char* pszHome = std::getenv("ZELTO_HOME"); pszHome && *pszHome)
-        return WithSlash(pszHome);
+        return PrepareFolder(WithSlash(pszHome), strExe);
 
-    const std::string strExe = WithSlash(strExeDir);
     std::error_code ec;
-    if (!strExeDir.empty() && fs::is_directory(strExe + "Sounds", ec) && ::access(strExe.c_str(), W_OK) == 0)
+    if (!strExe.empty() && fs::is_directory(strExe + "Sounds", ec) && ::access(strExe.c_str(), W_OK) == 0)
         return strExe;
 
     std::string strData;
@@ -57,15 +89,7 @@ std::string FindProgramFolder(const std::string& strExeDir) {
         strData = std::string(pszHomeDir) + "/.local/share";
     else
         strData = "/tmp";
-    const std::string strFolder = WithSlash(strData) + "zelto/";
-    fs::create_directories(strData, ec);
-    // Made for its owner only: the events file it holds names programs to start. A folder that exists
-    // keeps the mode its user gave it.
-    ::mkdir(strFolder.c_str(), 0700);
-    const fs::path share = fs::path(strExe) / ".." / "share" / "zelto";
-    CopyMissing(share / "Sounds", fs::path(strFolder) / "Sounds");
-    CopyMissing(share / "Help", fs::path(strFolder) / "Help");
-    return strFolder;
+    return PrepareFolder(WithSlash(strData) + "zelto/", strExe);
 }
 
 std::string ResolveInFolder(const std::string& strFolder, const std::string& strName) {

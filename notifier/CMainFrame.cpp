@@ -33,6 +33,10 @@ namespace {
 // window manager's answer to that (it comes within a few hundred milliseconds on a loaded desktop).
 constexpr std::chrono::milliseconds kSelfActivationSpan{2000};
 
+bool IsNativeWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(SPirkoContext context, QWidget* pParent)
@@ -254,17 +258,28 @@ std::string CMainFrame::TrayTip() const {
 }
 
 void CMainFrame::UpdateTrayTip() {
+    // Without a notification area there is no tip to change: the missing tray was said once.
+    if (m_bNoTray)
+        return;
     if (!m_ctx.tray.Modify(TrayTip()))
         m_ctx.messages.MessageBox("Problem modifying taskbar icon!", EMsgIcon::Exclamation, EMsgButtons::Ok);
 }
 
 void CMainFrame::RestoreFromTray() {
     ExpectSelfActivation();
+    // Natively on Wayland a program cannot take its window out of the minimized state (the protocol has
+    // no such request); mapped anew, the window comes back.
+    if (isMinimized() && IsNativeWayland())
+        hide();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
     m_pEngine->SetInTray(false);
+}
+
+bool CMainFrame::IsInFront() const {
+    return isVisible() && !isMinimized() && !IsNativeWayland();
 }
 
 void CMainFrame::UpdateMenuChecks() {
@@ -374,10 +389,16 @@ void CMainFrame::OnMinimized() {
 
 void CMainFrame::EnterTray() {
     if (!m_bTrayIcon) {
-        if (!m_ctx.tray.Add(TrayTip()))
-            m_ctx.messages.MessageBox("Problem creating taskbar icon!", EMsgIcon::Exclamation,
-                                      EMsgButtons::Ok);
+        // Marked before the message: its box runs the event loop, and a minimizing that comes meanwhile
+        // must find the attempt made. Ticks wait for the box, so none re-enters here.
         m_bTrayIcon = true;
+        if (!m_ctx.tray.Add(TrayTip())) {
+            m_bNoTray = true;
+            RunExclusive([this] {
+                m_ctx.messages.MessageBox("Problem creating taskbar icon!", EMsgIcon::Exclamation,
+                                          EMsgButtons::Ok);
+            });
+        }
     }
     m_pEngine->SetInBackground(false);
     m_pEngine->SetInTray(true);

@@ -85,6 +85,9 @@ public:
     // The end of a presentation: the window goes to the tray (to the taskbar where there is no tray)
     // at once, without the window manager's minimizing that a restore could overtake.
     void HideToTray();
+    // The window is shown, not minimized, where the program may bring it to the front itself (natively on
+    // Wayland only the compositor decides that).
+    bool IsInFront() const;
     // Check marks of menu 146 as they are now; run each time the menu opens.
     void UpdateMenuChecks();
 
@@ -122,6 +125,9 @@ public:
     bool m_bTrayIcon = false;
     bool m_bExitByMenu = false;
     bool m_bScreenSaver = false;
+    // The icon could not be added: the desktop has no notification area, and the window stays on the
+    // taskbar from then on.
+    bool m_bNoTray = false;
 
 signals:
     // The window has closed and saved what it keeps: the program ends.

@@ -17,6 +17,7 @@
 #include "CStartup.h"
 #include "CTrayIcon.h"
 #include "CUpdateEventsBus.h"
+#include "DesktopIdentity.h"
 #include "PngIcon.h"
 #include "ProgramFolder.h"
 #include "SettingsKeys.h"
@@ -24,6 +25,10 @@
 
 #include <QApplication>
 #include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 static void InitPirkoResources() {
     Q_INIT_RESOURCE(pirko);
@@ -81,6 +86,12 @@ bool CPirkoApp::InitInstance() {
     if (!pEngine->ReadFile(*strEventsPath))
         return false;
     m_pNotifications = std::make_unique<CDesktopNotifications>("Zelto Me");
+    // Named by files that exist: the icon of this tree, the desktop entry only where it is installed.
+    const SDesktopIdentity identity = FindDesktopIdentity(strExeDir, "pirko");
+    m_pNotifications->SetIdentity(QString::fromStdString(identity.strIconPath),
+                                  QString::fromStdString(identity.strDesktopEntry));
+    if (!identity.strDesktopEntry.empty())
+        QGuiApplication::setDesktopFileName(QString::fromStdString(identity.strDesktopEntry));
     m_pNotices = std::make_unique<CPirkoNotices>(
         *m_pNotifications, m_pProfile->GetProfileInt(ZeltoKeys::kStartupNotifications) != 0);
     pEngine->SetAlarmListener(m_pNotices.get());
@@ -117,12 +128,22 @@ bool CPirkoApp::InitInstance() {
         });
     QObject::connect(m_pWatch.get(), &CEventsFileWatch::changed, pFrame, &CMainFrame::OnUpdateEventsNotice);
     QObject::connect(pFrame, &CMainFrame::reloading, m_pWatch.get(), &CEventsFileWatch::NoteLoaded);
+    // A file that stays gone is said once, in no box: the watch goes on and reads it when it is back.
+    QObject::connect(m_pWatch.get(), &CEventsFileWatch::vanished, m_pNotices.get(), [this] {
+        std::fprintf(stderr, "pirko: %s%s is gone; the events stay as last read until it is back\n",
+                     m_strProgramFolder.c_str(), ZeltoFiles::kEventsFile);
+        m_pNotices->FileGone(ZeltoFiles::kEventsFile);
+    });
 
     // Sleep and wake, where logind announces them; elsewhere the ticks notice the clock's jump.
     m_pSleep = std::make_unique<CSleepWatch>();
     m_pSleep->Listen();
-    QObject::connect(m_pSleep.get(), &CSleepWatch::aboutToSleep, pFrame,
-                     [pFrame] { pFrame->Engine().OnSleep(); });
+    QObject::connect(m_pSleep.get(), &CSleepWatch::aboutToSleep, pFrame, [pFrame] {
+        // Tests across processes wait for the word to arrive.
+        if (const char* pszTrace = std::getenv("ZELTO_TRACE"))
+            std::ofstream(pszTrace, std::ios::app) << "sleep\n";
+        pFrame->Engine().OnSleep();
+    });
     QObject::connect(m_pSleep.get(), &CSleepWatch::woke, pFrame, [pFrame] {
         // While a tick holds the thread, the next tick catches up by the clock's jump.
         if (!pFrame->IsBusy())
@@ -140,6 +161,8 @@ bool CPirkoApp::InitInstance() {
             m_pNotices->ShowDayList(pFrame->Engine());
     };
     QObject::connect(pFrame, &CMainFrame::reloaded, m_pNotices.get(), showList);
+    QObject::connect(pFrame, &CMainFrame::closed, m_pNotices.get(), [this] { m_pNotices->WithdrawAll(); });
+    m_pNotices->SetWindowReached([pFrame] { return pFrame->IsInFront(); });
 
     // A second start on this folder: come forward and present from entry 1, as after a reload.
     QObject::connect(m_pInstance.get(), &CSingleInstance::handOver, pFrame, [pFrame] {

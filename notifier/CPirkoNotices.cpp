@@ -5,6 +5,8 @@
 #include "CPirkoEngine.h"
 #include "EventTexts.h"
 
+#include <utility>
+
 namespace {
 
 // Servers may read the body as markup: the texts are shown as typed.
@@ -16,6 +18,10 @@ QString Plain(const std::string& str) {
 
 CPirkoNotices::CPirkoNotices(CDesktopNotifications& notifications, bool bEnabled, QObject* pParent)
     : QObject(pParent), m_notifications(notifications), m_bEnabled(bEnabled) {
+    m_listExpiry.setSingleShot(true);
+    m_listExpiry.setInterval(kListExpireMs);
+    connect(&m_listExpiry, &QTimer::timeout, this,
+            [this] { m_notifications.Close(std::exchange(m_nListId, 0)); });
     connect(&m_notifications, &CDesktopNotifications::shown, this,
             [this](const QString& strTag, quint32 nId) {
                 if (strTag == "loop")
@@ -61,9 +67,19 @@ void CPirkoNotices::AlarmFired(const std::string& strNote, int nHHMM, bool bLate
     if (bLooping && m_nLoopId != 0)
         m_notifications.Close(std::exchange(m_nLoopId, 0));
     m_nAlarmId = 0;
-    // Critical urgency: an alarm stays until seen and is spoken, never left to expire unheard.
-    m_notifications.Notify(AlarmSummary(nHHMM, bLate, strNote, nSnoozed), Plain(strNote), bLooping, 0,
-                           bLooping ? QString("loop") : QString("alarm"), true, true);
+    CDesktopNotifications::SNotice notice;
+    notice.strSummary = AlarmSummary(nHHMM, bLate, strNote, nSnoozed);
+    notice.strBody = Plain(strNote);
+    notice.bStop = bLooping;
+    notice.bSnooze = true;
+    // Critical urgency: an alarm is spoken and shown, never left to expire unheard. Where the window is
+    // not in front, or while the sound repeats, the notification is the alarm: it stays until used.
+    notice.urgency = CDesktopNotifications::EUrgency::Critical;
+    const bool bReached = m_fnWindowReached ? m_fnWindowReached() : true;
+    if (bLooping || !bReached)
+        notice.nExpireMs = 0;
+    notice.strTag = bLooping ? QString("loop") : QString("alarm");
+    m_notifications.Notify(notice);
 }
 
 void CPirkoNotices::AlarmSnoozed(std::time_t) {
@@ -104,5 +120,29 @@ QString CPirkoNotices::DayListBody(const CPirkoEngine& engine) {
 void CPirkoNotices::ShowDayList(const CPirkoEngine& engine) {
     if (!m_bEnabled)
         return;
-    m_notifications.Notify(DayListSummary(engine), DayListBody(engine), false, m_nListId, "list");
+    CDesktopNotifications::SNotice notice;
+    notice.strSummary = DayListSummary(engine);
+    notice.strBody = DayListBody(engine);
+    notice.nExpireMs = kListExpireMs;
+    notice.bTransient = true; // out of date at the next reload
+    notice.nReplaces = m_nListId;
+    notice.strTag = "list";
+    m_notifications.Notify(notice);
+    m_listExpiry.start();
+}
+
+void CPirkoNotices::FileGone(const QString& strName) {
+    if (!m_bEnabled)
+        return;
+    CDesktopNotifications::SNotice notice;
+    notice.strSummary = QString("Zelto Me: %1 is gone").arg(strName);
+    notice.strBody = Plain("The notifier keeps the events it has and reads the file again as soon as it is "
+                           "back.");
+    m_notifications.Notify(notice);
+}
+
+void CPirkoNotices::WithdrawAll() {
+    m_listExpiry.stop();
+    m_notifications.CloseAndWait(std::exchange(m_nListId, 0));
+    m_notifications.CloseAndWait(std::exchange(m_nLoopId, 0));
 }

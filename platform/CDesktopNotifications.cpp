@@ -35,25 +35,34 @@ void CDesktopNotifications::Listen() {
     m_bListening = true;
 }
 
-void CDesktopNotifications::Notify(const QString& strSummary, const QString& strBody, bool bStop,
-                                   quint32 nReplaces, const QString& strTag, bool bSnooze,
-                                   bool bCritical) {
+void CDesktopNotifications::SetIdentity(const QString& strIconPath, const QString& strDesktopEntry) {
+    m_strIcon = strIconPath;
+    m_strDesktopEntry = strDesktopEntry;
+}
+
+void CDesktopNotifications::Notify(const SNotice& notice) {
     if (!Connection().isConnected())
         return;
     Listen();
     QStringList arrActions;
-    if (bStop)
+    if (notice.bStop)
         arrActions << kStopAction << "Stop";
-    if (bSnooze)
+    if (notice.bSnooze)
         arrActions << kSnoozeAction << "Snooze";
     QVariantMap hints;
-    hints.insert("urgency", QVariant::fromValue<uchar>(bStop || bCritical ? 2 : 1));
-    hints.insert("desktop-entry", "pirko");
+    hints.insert("urgency", QVariant::fromValue<uchar>(static_cast<uchar>(notice.urgency)));
+    // A name the desktop does not know shows as an unknown application: only an installed entry is named.
+    if (!m_strDesktopEntry.isEmpty())
+        hints.insert("desktop-entry", m_strDesktopEntry);
+    if (notice.bTransient)
+        hints.insert("transient", true);
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
-    // A looping alarm's notification stays until used; the others go after the server's usual time.
-    msg << m_strAppName << nReplaces << QString("pirko") << strSummary << strBody << arrActions << hints
-        << static_cast<qint32>(bStop ? 0 : -1);
+    msg << m_strAppName << notice.nReplaces << m_strIcon << notice.strSummary << notice.strBody << arrActions
+        << hints << notice.nExpireMs;
     auto* pWatcher = new QDBusPendingCallWatcher(Connection().asyncCall(msg), this);
+    const bool bStop = notice.bStop;
+    const bool bSnooze = notice.bSnooze;
+    const QString strTag = notice.strTag;
     connect(pWatcher, &QDBusPendingCallWatcher::finished, this,
             [this, bStop, bSnooze, strTag](QDBusPendingCallWatcher* p) {
                 const QDBusPendingReply<quint32> reply = *p;
@@ -76,6 +85,17 @@ void CDesktopNotifications::Close(quint32 nId) {
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
     msg << nId;
     Connection().asyncCall(msg);
+}
+
+void CDesktopNotifications::CloseAndWait(quint32 nId) {
+    if (nId == 0 || !Connection().isConnected())
+        return;
+    m_setStoppable.remove(nId);
+    m_setSnoozable.remove(nId);
+    QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
+    msg << nId;
+    // Sent and answered before the program's connection goes: a list left behind would be out of date.
+    Connection().call(msg, QDBus::Block, 1000);
 }
 
 void CDesktopNotifications::OnActionInvoked(const QDBusMessage& msg) {

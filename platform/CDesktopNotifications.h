@@ -23,20 +23,35 @@ public:
     // The action key of the "Snooze" button.
     static constexpr const char* kSnoozeAction = "snooze";
 
+    // How urgent a notification is; a critical one is shown at once and stays until it is acted on.
+    enum class EUrgency : uchar { Low = 0, Normal = 1, Critical = 2 };
+    struct SNotice {
+        QString strSummary;
+        QString strBody;
+        EUrgency urgency = EUrgency::Normal;
+        bool bStop = false;      // a "Stop" button
+        bool bSnooze = false;    // a "Snooze" button
+        qint32 nExpireMs = -1;   // -1: the server's usual time; 0: until acted on or withdrawn
+        bool bTransient = false; // not kept in the server's list once it has left the screen
+        quint32 nReplaces = 0;   // this program's shown notification it takes the place of; 0: a new one
+        QString strTag;          // handed back with the server's id in shown()
+    };
+
     // strAppName: the sender's name the server shows. connection: by default the session bus.
     explicit CDesktopNotifications(QString strAppName, QObject* pParent = nullptr);
     CDesktopNotifications(QString strAppName, const QDBusConnection& connection, QObject* pParent = nullptr);
 
+    // The icon file (absolute path; "" for the server's own) and the installed desktop entry ("" for
+    // none: the hint is then left out) every notification names.
+    void SetIdentity(const QString& strIconPath, const QString& strDesktopEntry);
     // Whether a server owns the service name now.
     bool IsServed();
-    // Shows a notification, replacing this program's previous one of the same kind (nReplaces, 0 for a
-    // new one); bStop adds a "Stop" button and keeps the notification until it is used or dismissed;
-    // bSnooze adds a "Snooze" button. bCritical (and bStop) send critical urgency, which servers keep
-    // shown and screen readers speak. Returns at once; the server's id arrives in shown().
-    void Notify(const QString& strSummary, const QString& strBody, bool bStop, quint32 nReplaces = 0,
-                const QString& strTag = QString(), bool bSnooze = false, bool bCritical = false);
-    // Withdraws notification nId.
+    // Shows a notification. Returns at once; the server's id arrives in shown().
+    void Notify(const SNotice& notice);
+    // Withdraws notification nId (0: none).
     void Close(quint32 nId);
+    // The same, waiting up to a second for the server: the program is about to end.
+    void CloseAndWait(quint32 nId);
 
 signals:
     // The server has shown a notification sent with tag strTag under id nId.
@@ -55,6 +70,8 @@ private:
     void Listen();
 
     QString m_strAppName;
+    QString m_strIcon;
+    QString m_strDesktopEntry;
     std::optional<QDBusConnection> m_connection;
     bool m_bListening = false;
     QSet<quint32> m_setStoppable; // our notifications that carry the Stop button, still shown

@@ -16,6 +16,9 @@ CEventsFileWatch::CEventsFileWatch(std::string strFolder, std::string strFileNam
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &CEventsFileWatch::OnSettled);
+    m_gone.setSingleShot(true);
+    m_gone.setInterval(kGoneMs);
+    connect(&m_gone, &QTimer::timeout, this, &CEventsFileWatch::OnGone);
 }
 
 CEventsFileWatch::~CEventsFileWatch() {
@@ -80,9 +83,22 @@ void CEventsFileWatch::OnReadable() {
 void CEventsFileWatch::OnSettled() {
     // A write that left the file as loaded (or our own start touching it) is no change.
     const CFileStamp now = StampNow();
+    if (!now.Exists()) {
+        // Removed and (by a syncing program, a copy) about to be written again: reading now would only
+        // report a missing file. The write that brings it back is the change.
+        if (!m_gone.isActive())
+            m_gone.start();
+        return;
+    }
+    m_gone.stop();
     if (now == m_loaded)
         return;
     m_reported = now;
     m_nReportedAtMs = QDeadlineTimer::current().deadline();
     emit changed();
+}
+
+void CEventsFileWatch::OnGone() {
+    if (!StampNow().Exists())
+        emit vanished();
 }

@@ -1,7 +1,8 @@
 // Notices changes of the events file made by any program: a second manager, zeltoctl, a file-syncing
 // program, a copy from the shell. A save replaces the file (a new file renamed over it), so the folder is
 // watched, not the file. Changes that come in a burst settle first and make one changed(); reading the
-// file makes none.
+// file makes none. A file that goes away is being replaced: nothing is read until it is back, and only one
+// that stays away is reported, once.
 #pragma once
 
 #include "CFileStamp.h"
@@ -21,6 +22,8 @@ public:
     static constexpr int kSettleMs = 250;
     // A notice of the manager within this time of the watch's report of the same file is answered (ms).
     static constexpr qint64 kNoticeWindowMs = 5000;
+    // A file gone for this long is not being replaced but gone: vanished() (milliseconds).
+    static constexpr int kGoneMs = 5000;
 
     // strFolder ends in '/'; strFileName is matched without regard to case ("events.zlt" is the file).
     CEventsFileWatch(std::string strFolder, std::string strFileName, QObject* pParent = nullptr);
@@ -37,19 +40,23 @@ public:
     bool NoticeNeedsReload() const;
 
 signals:
-    // The file differs from the one last loaded, and has been quiet for kSettleMs.
+    // The file differs from the one last loaded, and has been quiet for kSettleMs. Never while it is gone.
     void changed();
+    // The file has been gone for kGoneMs; once for each time it goes.
+    void vanished();
 
 private:
     CFileStamp StampNow() const;
     void OnReadable();
     void OnSettled();
+    void OnGone();
 
     std::string m_strFolder;
     std::string m_strFileName;
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_pNotifier;
     QTimer m_settle;
+    QTimer m_gone;
     CFileStamp m_loaded;
     CFileStamp m_reported;       // the file as the last changed() found it
     qint64 m_nReportedAtMs = -1; // monotonic; -1 before any report

@@ -513,10 +513,19 @@ void CPirkoEngine::OnTimer(unsigned nIdEvent) {
     }
     // A tick long after the last one (the machine slept) or before it (the clock was set back) first
     // catches up with the time that passed.
+    // Once the power manager has said the machine goes to sleep, the first tick late by more than its
+    // slack is the first after the thaw: it may come before the word of the wake.
     const std::time_t tickNow = m_clock.Now();
+    const std::time_t nJump = m_eSleep == ESleep::Announced ? kSleepTickSlack : kClockJump;
     if (m_timeLastTick != 0 &&
-        (tickNow - m_timeLastTick > m_nTimerStep + kClockJump || tickNow < m_timeLastTick - kClockJump))
-        CatchUp(m_timeLastTick);
+        (tickNow - m_timeLastTick > m_nTimerStep + nJump || tickNow < m_timeLastTick - kClockJump)) {
+        if (m_eSleep == ESleep::Announced) {
+            CatchUp(m_timeSleepFrom);
+            m_eSleep = ESleep::WokeByTick;
+        } else {
+            CatchUp(m_timeLastTick);
+        }
+    }
     m_timeLastTick = tickNow;
 
     // 1. Presentation.
@@ -830,12 +839,21 @@ std::string CPirkoEngine::TaskRefusedMessage(const std::string& strProgram, cons
 }
 
 void CPirkoEngine::OnSleep() {
-    m_timeLastTick = m_clock.Now();
+    // The catch-up window begins at the last tick before the word (now, when none came yet); the ticks
+    // until the freeze fire what comes due meanwhile, so nothing of the window is missed.
+    if (m_eSleep != ESleep::Announced)
+        m_timeSleepFrom = m_timeLastTick != 0 ? m_timeLastTick : m_clock.Now();
+    m_eSleep = ESleep::Announced;
 }
 
 void CPirkoEngine::OnResume() {
-    if (m_timeLastTick != 0)
-        CatchUp(m_timeLastTick);
+    // The first tick after the thaw has caught up already, from the last tick before the sleep.
+    const ESleep eSleep = std::exchange(m_eSleep, ESleep::Awake);
+    if (eSleep == ESleep::WokeByTick)
+        return;
+    const std::time_t since = eSleep == ESleep::Announced ? m_timeSleepFrom : m_timeLastTick;
+    if (since != 0)
+        CatchUp(since);
     m_timeLastTick = m_clock.Now();
 }
 

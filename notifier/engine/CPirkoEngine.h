@@ -165,6 +165,10 @@ public:
     // Sleep and wake. A tick this many seconds later than its timer step, or earlier than the last
     // tick, means the machine slept or the clock was set: the tick catches up first.
     static constexpr std::time_t kClockJump = 90;
+    // Between the power manager's word of a sleep and the wake, a tick this many seconds late beyond its
+    // step is the first after the thaw (ticks come a few seconds late on a loaded machine; a shorter sleep
+    // is caught up by the word of the wake).
+    static constexpr std::time_t kSleepTickSlack = 5;
     // The machine is about to sleep / has woken (the session's power manager says so).
     void OnSleep();
     void OnResume();
@@ -219,6 +223,11 @@ private:
     IAlarmListener* m_pAlarmListener = nullptr;
 
     std::time_t m_timeLastTick = 0; // the clock at the last presentation tick or build; 0 before any
+    // Awake; the sleep was announced (its window begins at m_timeLastTick); or the first tick after the
+    // thaw has caught up before the word of the wake came.
+    enum class ESleep { Awake, Announced, WokeByTick };
+    ESleep m_eSleep = ESleep::Awake;
+    std::time_t m_timeSleepFrom = 0; // the last tick before the word of the sleep
     // After a wake on the day of m_timeCatchUpNoon: builds take the alarms from m_nCatchUpFrom (HHMM) on,
     // and those whose fire time lies before m_nCatchUpTo are late.
     std::time_t m_timeCatchUpNoon = 0;

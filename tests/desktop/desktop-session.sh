@@ -226,3 +226,47 @@ double_click() {
 
 # shot FILE.png: the whole screen.
 shot() { import -window root "$1"; }
+
+# A notification server that records every call (notification-server.js, gjs) in $DESK_DIR/notices, one
+# JSON object a line; a line "invoke ID KEY" appended to $DESK_DIR/notice-commands presses a button.
+start_notification_recorder() {
+  : >"$DESK_DIR/notices"
+  : >"$DESK_DIR/notice-commands"
+  GIO_USE_VFS=local gjs "$DESK_SOURCE_DIR/notification-server.js" "$DESK_DIR/notices" \
+    "$DESK_DIR/notice-commands" >"$DESK_DIR/recorder.log" 2>&1 &
+  track_pid $!
+  wait_until 10 notification_server_up || fail "the notification recorder did not start ($(cat "$DESK_DIR/recorder.log"))"
+}
+notification_server_up() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q true
+}
+# notices_matching EXPRESSION: how many recorded calls n satisfy the expression (n is the
+# call as a dict), e.g. notices_matching 'n["call"] == "Notify" and "Alarm" in n["summary"]'.
+notices_matching() {
+  python3 - "$DESK_DIR/notices" "$1" <<'PY'
+import json, sys
+calls = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+print(sum(1 for n in calls if eval(sys.argv[2], {}, {"n": n})))
+PY
+}
+has_notice() { [ "$(notices_matching "$1")" -ge 1 ]; }
+
+# Message boxes of the notifier (their caption is "Pirko"), visible now.
+pirko_boxes() { visible_windows 'Pirko' | grep -c . || true; }
+# pirko_boxes_are OP N: the count compared, each time it is called (for wait_until and holds_for).
+pirko_boxes_are() { [ "$(pirko_boxes)" "$1" "$2" ]; }
+
+# start_system_bus: a stand-in system bus (DBUS_SYSTEM_BUS_ADDRESS) on which the test speaks for the
+# system's services, e.g. logind's PrepareForSleep: everybody may own, send and receive everything.
+start_system_bus() {
+  printf '%s\n' '<busconfig><type>system</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>' \
+    '<policy context="default"><allow user="*"/><allow own="*"/><allow send_destination="*"/>' \
+    '<allow receive_sender="*"/><allow eavesdrop="true"/></policy></busconfig>' >"$DESK_DIR/system.conf"
+  dbus-daemon --config-file="$DESK_DIR/system.conf" --nofork --nopidfile \
+    --address="unix:path=$DESK_DIR/system-bus" --print-address=1 >"$DESK_DIR/system.address" \
+    2>"$DESK_DIR/system.log" &
+  track_pid $!
+  wait_until 10 test -s "$DESK_DIR/system.address" || fail "no stand-in system bus"
+  export DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$DESK_DIR/system.address")
+}

@@ -4,6 +4,7 @@
 #include "IMessageSink.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ public:
     int MessageBox(const std::string& strText, EMsgIcon icon = EMsgIcon::Exclamation,
                    EMsgButtons buttons = EMsgButtons::Ok) override {
         m_arrMessages.push_back({strText, icon, buttons});
+        // What the event loop of a modal box would run meanwhile (once per box; it may open another).
+        if (m_fnWhileOpen) {
+            const std::function<void()> fn = m_fnWhileOpen;
+            fn();
+        }
         if (!m_arrAnswers.empty()) {
             const int nAnswer = m_arrAnswers.front();
             m_arrAnswers.pop_front();
@@ -38,4 +44,5 @@ public:
 
     std::vector<SMessage> m_arrMessages;
     std::deque<int> m_arrAnswers;
+    std::function<void()> m_fnWhileOpen;
 };

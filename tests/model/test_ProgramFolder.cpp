@@ -32,11 +32,50 @@ private:
     std::optional<std::string> m_old;
 };
 
+mode_t ModeOf(const std::string& strPath) {
+    struct stat st {};
+    return ::stat(strPath.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 TEST(ProgramFolder, ZeltoHomeComesFirst) {
     CTempFolder folder;
     CEnvGuard guard("ZELTO_HOME");
-    ::setenv("ZELTO_HOME", "/some/where", 1);
-    EXPECT_EQ(FindProgramFolder(folder.Path()), "/some/where/");
+    ::setenv("ZELTO_HOME", (folder / "mine").c_str(), 1);
+    fs::create_directories(folder / "bin/Sounds");
+    EXPECT_EQ(FindProgramFolder(folder / "bin"), folder / "mine/");
+}
+
+// A ZELTO_HOME that does not exist yet, beside a build tree (the shipped files in the executable's own
+// folder) or an installed tree (share/zelto/): the first start makes it for its owner only and copies
+// the shipped sounds and help pages into it; a ZELTO_HOME that exists keeps its mode and its files.
+TEST(ProgramFolder, ANewZeltoHomeIsMadePrivateWithTheShippedFiles) {
+    for (const char* pszShipped : {"bin/", "share/zelto/"}) {
+        SCOPED_TRACE(pszShipped);
+        CTempFolder folder;
+        CEnvGuard guard("ZELTO_HOME");
+        const std::string strShipped = folder / pszShipped;
+        fs::create_directories(strShipped + "Sounds");
+        fs::create_directories(strShipped + "Help/images");
+        fs::create_directories(folder / "bin");
+        WriteBytes(strShipped + "Sounds/Alarm.wav", "shipped");
+        WriteBytes(strShipped + "Help/images/a.png", "help");
+        const mode_t oldMask = ::umask(022);
+        ::setenv("ZELTO_HOME", (folder / "new/zelto").c_str(), 1);
+        EXPECT_EQ(FindProgramFolder(folder / "bin/"), folder / "new/zelto/");
+        EXPECT_EQ(ModeOf(folder / "new/zelto"), 0700u);
+        EXPECT_EQ(ReadBytes(folder / "new/zelto/Sounds/Alarm.wav"), "shipped");
+        EXPECT_EQ(ReadBytes(folder / "new/zelto/Help/images/a.png"), "help");
+
+        fs::create_directories(folder / "old/Sounds");
+        ::chmod((folder / "old").c_str(), 0750);
+        WriteBytes(folder / "old/Sounds/Alarm.wav", "mine");
+        ::setenv("ZELTO_HOME", (folder / "old").c_str(), 1);
+        EXPECT_EQ(FindProgramFolder(folder / "bin/"), folder / "old/");
+        ::umask(oldMask);
+        EXPECT_EQ(ModeOf(folder / "old"), 0750u);
+        EXPECT_EQ(ReadBytes(folder / "old/Sounds/Alarm.wav"), "mine");
+        EXPECT_EQ(ReadBytes(folder / "old/Help/images/a.png"), "help");
+    }
 }
 
 TEST(ProgramFolder, WritableExecutableFolderWithSounds) {
@@ -78,11 +117,6 @@ TEST(ProgramFolder, ResolveInFolderIgnoresCase) {
     WriteBytes(folder / "events.zlt", "");
     EXPECT_EQ(ResolveInFolder(folder.Path(), "events.zlt"), folder / "events.zlt"); // exact match wins
     EXPECT_EQ(ResolveInFolder(folder.Path(), "Events.zlt"), folder / "EVENTS.ZLT"); // first in byte order
-}
-
-mode_t ModeOf(const std::string& strPath) {
-    struct stat st {};
-    return ::stat(strPath.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 // A first start under any umask: the folder it makes, the events file and the settings file are the

@@ -203,18 +203,30 @@ TEST_F(FrameTest, WithoutANotificationAreaTheWindowStaysOnTheTaskbar) {
     m_tray.m_bTray = false;
     MakeFrame(LocalAt(2026, 1, 1, 10));
     m_pFrame->FinishInitialUpdate();
+    // While the box is open its event loop runs: the end of a presentation hides again and ticks come.
+    bool bBusyWhileOpen = false;
+    m_messages.m_fnWhileOpen = [&] {
+        bBusyWhileOpen = m_pFrame->IsBusy();
+        m_pFrame->HideToTray();
+        m_pFrame->HideToTray();
+    };
     m_pFrame->showMinimized();
     QTest::qWait(20);
+    m_messages.m_fnWhileOpen = nullptr;
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Problem creating taskbar icon!"});
+    EXPECT_TRUE(bBusyWhileOpen) << "ticks are dropped while the message is open";
     EXPECT_TRUE(m_pFrame->isVisible());
     EXPECT_TRUE(m_pFrame->isMinimized());
     m_pFrame->showNormal();
     EXPECT_FALSE(Engine().State().m_bInTray) << "back from the taskbar, the presentation goes on";
     m_pFrame->showMinimized();
     QTest::qWait(20);
-    EXPECT_EQ(m_messages.m_arrMessages.size(), 1u) << "the failure is reported once";
+    m_pFrame->HideToTray();
+    // From then on there is no tray: tip updates at reloads and alarms have nothing to change.
     m_pFrame->UpdateTrayTip();
-    EXPECT_EQ(m_messages.Texts().back(), "Problem modifying taskbar icon!");
+    m_pFrame->OnUpdateEvents();
+    EXPECT_EQ(m_messages.m_arrMessages.size(), 1u) << "the failure is reported once";
+    EXPECT_EQ(m_tray.m_arrTips.size(), 1u) << "the icon is tried once";
 }
 
 TEST_F(FrameTest, MenuCheckMarksAreComputedWhenTheMenuOpens) {

@@ -66,6 +66,35 @@ TEST_F(WakeTest, AlarmsThatPassedWhileAsleepFireOnceEachLateAndInOrder) {
     }
 }
 
+// A short sleep (less than the jump a tick notices by itself): the window of the catch-up runs from the
+// last tick before the sleep to the wake, whether the first tick after the thaw or the power manager's
+// word comes first; the ticks in between the word and the freeze are the machine's last ones.
+TEST_F(WakeTest, AShortSleepMarksItsAlarmsLateWhicheverComesFirstTickOrWakeWord) {
+    for (const bool bTickFirst : {true, false}) {
+        SCOPED_TRACE(bTickFirst ? "tick first" : "wake word first");
+        m_file.DeleteContents();
+        m_listener.m_arrFired.clear();
+        Add(2026, 3, 2, 0, "asleep", FREQ_ONCE, "[Time=09:31AM;000-a.wav]0");
+        Add(2026, 3, 2, 0, "after", FREQ_ONCE, "[Time=09:33AM;000-b.wav]0");
+        CPirkoEngine& engine = Start(LocalAt(2026, 3, 2, 9, 29));
+        TickUntil(LocalAt(2026, 3, 2, 9, 30) + 54);
+        engine.OnSleep();
+        Tick();                                  // a tick between the word and the freeze, on time
+        m_clock.Set(LocalAt(2026, 3, 2, 9, 32)); // slept for a minute
+        if (bTickFirst) {
+            Tick();
+            engine.OnResume();
+        } else {
+            engine.OnResume();
+            Tick();
+        }
+        EXPECT_EQ(m_listener.m_arrFired, Strings{"931 asleep late"});
+        TickUntil(LocalAt(2026, 3, 2, 9, 33));
+        EXPECT_EQ(m_listener.m_arrFired, (Strings{"931 asleep late", "933 after"}));
+        m_sounds.m_arrCalls.clear();
+    }
+}
+
 TEST_F(WakeTest, AJumpAcrossMidnightRunsTheChangeOfDateAndFiresTheNewDaysPassedAlarms) {
     m_window.m_fnReload = [this] { m_engine->ReloadFile(SaveFile()); };
     Add(2026, 3, 2, 0, "daily early", FREQ_OTHER, "[Time=07:00AM;000-e.wav]1", "", 1);

@@ -21,18 +21,18 @@ public:
         uint nReplaces;
         QStringList arrActions;
         int nTimeout;
-        int nUrgency;
+        QString strIcon;
+        QVariantMap hints;
     };
     QList<SCall> m_arrCalls;
     QList<uint> m_arrClosed;
     uint m_nNext = 40;
 
 public slots:
-    uint Notify(const QString& strApp, uint nReplaces, const QString& /*strIcon*/, const QString& strSummary,
+    uint Notify(const QString& strApp, uint nReplaces, const QString& strIcon, const QString& strSummary,
                 const QString& strBody, const QStringList& arrActions, const QVariantMap& hints,
                 int nTimeout) {
-        m_arrCalls.append({strApp, strSummary, strBody, nReplaces, arrActions, nTimeout,
-                           hints.value("urgency").toInt()});
+        m_arrCalls.append({strApp, strSummary, strBody, nReplaces, arrActions, nTimeout, strIcon, hints});
         return nReplaces != 0 ? nReplaces : m_nNext++;
     }
     void CloseNotification(uint nId) { m_arrClosed.append(nId); }
@@ -75,23 +75,35 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     EXPECT_TRUE(notes.IsServed());
     QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
     QSignalSpy spyStop(&notes, &CDesktopNotifications::stopRequested);
-    notes.Notify("Alarm 07:30", "Wake &amp; walk", true, 0, "loop");
-    notes.Notify("Zelto Me: 2 today", "list", false, 0, "list");
-    notes.Notify("Alarm 08:00: Walk", "Walk", false, 0, QString(), false, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 3; }, 5000));
-    ASSERT_EQ(m_fake.m_arrCalls.size(), 3);
-    // Urgency: critical for the stoppable and the critical one, normal for the list.
-    EXPECT_EQ(m_fake.m_arrCalls[0].nUrgency, 2);
-    EXPECT_EQ(m_fake.m_arrCalls[1].nUrgency, 1);
-    EXPECT_EQ(m_fake.m_arrCalls[2].nUrgency, 2);
-    EXPECT_TRUE(m_fake.m_arrCalls[2].arrActions.isEmpty());
+    notes.SetIdentity("/opt/zelto/bin/icons/pirko.png", "pirko");
+    using N = CDesktopNotifications;
+    notes.Notify({.strSummary = "Alarm 07:30",
+                  .strBody = "Wake &amp; walk",
+                  .urgency = N::EUrgency::Critical,
+                  .bStop = true,
+                  .nExpireMs = 0,
+                  .strTag = "loop"});
+    notes.Notify({.strSummary = "Zelto Me: 2 today",
+                  .strBody = "list",
+                  .nExpireMs = 30000,
+                  .bTransient = true,
+                  .strTag = "list"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 2; }, 5000));
+    ASSERT_EQ(m_fake.m_arrCalls.size(), 2);
     const auto& stop = m_fake.m_arrCalls[0];
     EXPECT_EQ(stop.strApp, "Zelto Me");
     EXPECT_EQ(stop.strBody, "Wake &amp; walk");
     EXPECT_EQ(stop.arrActions, (QStringList{"stop", "Stop"}));
     EXPECT_EQ(stop.nTimeout, 0) << "stays until used";
-    EXPECT_TRUE(m_fake.m_arrCalls[1].arrActions.isEmpty());
-    EXPECT_EQ(m_fake.m_arrCalls[1].nTimeout, -1);
+    EXPECT_EQ(stop.hints.value("urgency").toInt(), 2);
+    EXPECT_EQ(stop.strIcon, "/opt/zelto/bin/icons/pirko.png");
+    EXPECT_EQ(stop.hints.value("desktop-entry").toString(), "pirko");
+    EXPECT_FALSE(stop.hints.contains("transient"));
+    const auto& list = m_fake.m_arrCalls[1];
+    EXPECT_TRUE(list.arrActions.isEmpty());
+    EXPECT_EQ(list.nTimeout, 30000);
+    EXPECT_EQ(list.hints.value("urgency").toInt(), 1);
+    EXPECT_TRUE(list.hints.value("transient").toBool());
     EXPECT_EQ(spyShown[0], (QVariantList{"loop", 40u}));
 
     // Other actions, other notifications' Stop, and a closed one's: nothing.
@@ -110,10 +122,18 @@ TEST_F(DesktopNotificationsTest, AStopNotificationStopsOnlyThroughItsOwnStopActi
     EXPECT_EQ(spyStop.count(), 1);
 
     // The next list replaces the shown one; Close withdraws.
-    notes.Notify("Zelto Me: 3 today", "list", false, 41, "list");
+    // Without an installed entry the hint is left out.
+    notes.SetIdentity("/opt/zelto/bin/icons/pirko.png", "");
+    notes.Notify({.strSummary = "Zelto Me: 3 today",
+                  .strBody = "list",
+                  .nExpireMs = 30000,
+                  .bTransient = true,
+                  .nReplaces = 41,
+                  .strTag = "list"});
     notes.Close(41);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fake.m_arrClosed.isEmpty(); }, 5000));
     EXPECT_EQ(m_fake.m_arrCalls.last().nReplaces, 41u);
+    EXPECT_FALSE(m_fake.m_arrCalls.last().hints.contains("desktop-entry"));
     EXPECT_EQ(m_fake.m_arrClosed, QList<uint>{41u});
 }
 
@@ -155,7 +175,7 @@ TEST_F(DesktopNotificationsTest, WithoutAServerNothingShowsAndNothingWaits) {
     QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
     QElapsedTimer timer;
     timer.start();
-    notes.Notify("Alarm 07:30", "Wake", true, 0, "loop");
+    notes.Notify({.strSummary = "Alarm 07:30", .strBody = "Wake", .bStop = true, .strTag = "loop"});
     notes.Close(5);
     EXPECT_LT(timer.elapsed(), 1000) << "the calls do not wait for an answer";
     QTest::qWait(500);

@@ -60,6 +60,18 @@ TEST_F(EventsFileWatchTest, EachKindOfChangeMakesOneSignal) {
     }
 }
 
+// A file-syncing program replaces the file in two steps: while it is gone there is nothing to read; the
+// file written again is the change.
+TEST_F(EventsFileWatchTest, AFileRemovedIsAChangeOnlyOnceItIsBack) {
+    QSignalSpy spy(m_pWatch.get(), &CEventsFileWatch::changed);
+    QSignalSpy spyGone(m_pWatch.get(), &CEventsFileWatch::vanished);
+    std::filesystem::remove(m_folder / "Events.zlt");
+    EXPECT_EQ(ChangesWithin(spy), 0);
+    m_folder.Write("Events.zlt", "synced");
+    EXPECT_EQ(ChangesWithin(spy), 1);
+    EXPECT_EQ(spyGone.count(), 0);
+}
+
 TEST_F(EventsFileWatchTest, ReadsOtherFilesAndTheFileAsLoadedMakeNone) {
     QSignalSpy spy(m_pWatch.get(), &CEventsFileWatch::changed);
     std::string strRead;
