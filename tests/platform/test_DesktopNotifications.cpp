@@ -144,9 +144,10 @@ TEST_F(DesktopNotificationsTest, ASnoozeNotificationSnoozesOnlyThroughItsOwnSnoo
     QSignalSpy spyShown(&notes, &CDesktopNotifications::shown);
     QSignalSpy spySnooze(&notes, &CDesktopNotifications::snoozeRequested);
     QSignalSpy spyStop(&notes, &CDesktopNotifications::stopRequested);
-    notes.Notify("Alarm 07:30", "Wake", true, 0, "loop", true);
-    notes.Notify("Alarm 07:45", "Walk", false, 0, "alarm", true);
-    notes.Notify("Zelto Me: 2 today", "list", false, 0, "list");
+    notes.Notify(
+        {.strSummary = "Alarm 07:30", .strBody = "Wake", .bStop = true, .bSnooze = true, .strTag = "loop"});
+    notes.Notify({.strSummary = "Alarm 07:45", .strBody = "Walk", .bSnooze = true, .strTag = "alarm"});
+    notes.Notify({.strSummary = "Zelto Me: 2 today", .strBody = "list", .strTag = "list"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return spyShown.count() == 3; }, 5000));
     EXPECT_EQ(m_fake.m_arrCalls[0].arrActions, (QStringList{"stop", "Stop", "snooze", "Snooze"}));
     EXPECT_EQ(m_fake.m_arrCalls[1].arrActions, (QStringList{"snooze", "Snooze"}));
