@@ -285,8 +285,10 @@ TEST_F(FileKindsPrograms, AFullDiskLosesNothingSaysWhyAndClaimsNothing) {
         std::ifstream after(strEvents, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
                   before);
-        EXPECT_EQ(std::distance(fs::directory_iterator(d.strHome), fs::directory_iterator()), 2)
-            << "a temporary file stayed";
+        // The folder also gets the shipped sounds and help at first start: only the save's files count.
+        for (const auto& entry : fs::directory_iterator(d.strHome))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << "a temporary file stayed: " << entry.path();
 
         // With room again the same import adds its events and says so.
         if (bTmpfs)
