@@ -92,7 +92,7 @@ run_case() { # PLATFORM: wayland or xcb
     wait_until 10 sni_registered || fail "no tray item at start"
   fi
   # The alarm: its notification in GNOME's list, critical, with Stop.
-  wait_until 20 gnome_has_notice '^Alarm [0-9:]*|Wake the dog|3|Stop' ||
+  wait_until 20 gnome_has_notice '^Alarm [0-9:]*: Wake the dog|Wake the dog|3|Stop' ||
     fail "no alarm notification with Stop: $(gnome_notices)"
   wait_until 5 sound_playing || fail "the alarm does not sound"
   [ -n "${DESK_SHOTS:-}" ] && gnome_shot "$DESK_SHOTS/gnome-$mode-$platform-alarm.png"
