@@ -58,7 +58,7 @@ printf '[startup]\ntimer_step=1\nsound=0\nSnooze=%ss\n' "$DELAY" >"$home/Zelto.i
 write_events "$home/Events.zlt" "alarm:$minute:1:Alarm.wav:Wake the dog"
 events_sum=$(md5sum <"$home/Events.zlt")
 start_pirko "$home"
-wait_until 15 has_received "|Alarm $minute|Wake the dog" || fail "no alarm notification: $(cat "$DESK_DIR/received")"
+wait_until 15 has_received "|Alarm $minute: Wake the dog|Wake the dog" || fail "no alarm notification: $(cat "$DESK_DIR/received")"
 wait_until 5 sound_playing || fail "the alarm does not sound"
 
 # snooze N: "Snooze" chosen in dunst's menu; the loop ends and the state file holds the alarm.
@@ -69,14 +69,14 @@ snooze() {
   wait_until 5 one_snoozed || fail "no snoozed alarm in the state file"
   snoozed_at=$(date +%s)
 }
-# rings_again SUMMARY: the alarm rings again after the delay, with that summary, once.
+# rings_again SUMMARY: the alarm rings again after the delay, with that summary and its note, once.
 rings_again() {
-  wait_until $((DELAY + 15)) has_received "|$1|Wake the dog" || fail "no second ring '$1': $(cat "$DESK_DIR/received")"
+  wait_until $((DELAY + 15)) has_received "|$1: Wake the dog|Wake the dog" || fail "no second ring '$1': $(cat "$DESK_DIR/received")"
   wait_until 5 sound_playing || fail "the snoozed alarm rings without sound"
   local at
-  at=$(received_at "|$1|")
+  at=$(received_at "|$1: ")
   [ "$((at - snoozed_at))" -ge $((DELAY - 1)) ] || fail "'$1' came $((at - snoozed_at)) s after the snooze, before the delay"
-  holds_for 2 received_once "|$1|" || fail "'$1' arrived more than once"
+  holds_for 2 received_once "|$1: " || fail "'$1' arrived more than once"
 }
 
 snooze
@@ -105,7 +105,7 @@ stop_pirko
 past_due() { [ "$(date +%s)" -gt $((snoozed_at + DELAY + 35)) ]; }
 wait_until 60 past_due || fail "the clock does not move"
 start_pirko "$home"
-wait_until 15 has_received "|Alarm of $minute (snoozed 4 times; late: the computer was asleep)|Wake the dog" ||
+wait_until 15 has_received "|Alarm of $minute (snoozed 4 times; late: the computer was asleep): Wake the dog|Wake the dog" ||
   fail "no late ring after the stopped time: $(cat "$DESK_DIR/received")"
 holds_for 3 received_once "snoozed 4 times" || fail "the late ring came more than once"
 [ "$(snooze_entries)" -eq 0 ] || fail "the state file still holds the rung alarm"
