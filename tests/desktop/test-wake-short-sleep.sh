@@ -37,7 +37,7 @@ wait_until 10 second_at_least 53 || fail "the clock does not move"
 kill -STOP "$PIRKO_PID"
 wait_until 80 after_alarm_minute || { kill -CONT "$PIRKO_PID"; fail "the minute after the alarm did not come"; }
 kill -CONT "$PIRKO_PID"
-late() { has_notice 'n["call"] == "Notify" and n["summary"] == "Alarm of '"$alarm"' (late: the computer was asleep)"'; }
+late() { has_notice 'n["call"] == "Notify" and n["summary"] == "Alarm of '"$alarm"' (late: the computer was asleep): Take the pills"'; }
 wait_until 10 late || fail "the alarm was not marked late: $(grep Alarm "$DESK_DIR/notices")"
 logind false
 holds_for 3 alarm_notices_are -eq 1 || fail "the alarm fired $(alarm_notices) times"
