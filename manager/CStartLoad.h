@@ -1,8 +1,7 @@
 // The manager's start work that needs no window, done before the window is built: the events file
 // checked and loaded (the shared start-up sequence), then the lists made ready for the form
-// (PrepareLists) and today's count. It runs on the main thread, whose heap is in huge pages (CStartHeap):
-// on a thread of its own it filled a heap of 4 KiB pages, and its page faults slowed the window's thread
-// by about as much as the overlap saved.
+// (PrepareLists) and today's count. It runs on the main thread: on a
+// thread of its own its page faults slowed the window's thread by about as much as the overlap saved.
 //
 // The work shows nothing itself. Its messages are all notices with an OK button (no answer changes the
 // work); they are kept in order and shown through the caller's sink when the results are collected: the

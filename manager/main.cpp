@@ -2,14 +2,12 @@
 #include "CAppStyle.h"
 #include "CFontWarmUp.h"
 #include "CQtMessageSink.h"
-#include "CStartHeap.h"
 #include "CZeltoApp.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
-    CStartHeap::Prepare(); // the window and the events in a few huge pages
     CFontWarmUp::Start();  // beside the application object and the events
     CAppInit::PreferX11();
     QApplication app(argc, argv);

@@ -3,13 +3,11 @@
 #include "CFontWarmUp.h"
 #include "CPirkoApp.h"
 #include "CQtMessageSink.h"
-#include "CStartHeap.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
-    CStartHeap::Prepare(); // the window and the events in a few huge pages
     CFontWarmUp::Start();  // beside the application object and the events
     CAppInit::PreferX11();
     QApplication app(argc, argv);
