@@ -4,37 +4,10 @@
 #include "CStartup.h"
 #include "CStderrSink.h"
 #include "EventJson.h"
+#include "LineEscape.h"
 #include "ProgramFolder.h"
 
 #include <iostream>
-
-namespace {
-
-std::string Escape(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (const char c : s) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 std::string FormatListLine(char chKind, size_t nIndex, const CEvent& event) {
     std::string line(1, chKind);
@@ -48,7 +21,7 @@ std::string FormatListLine(char chKind, size_t nIndex, const CEvent& event) {
     }
     for (const std::string* p : {&event.m_strTimeTag, &event.m_strWaveTag, &event.m_strNote}) {
         line += '\t';
-        line += Escape(*p);
+        line += EscapeLineControls(*p);
     }
     return line;
 }

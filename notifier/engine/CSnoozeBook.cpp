@@ -1,5 +1,7 @@
 #include "CSnoozeBook.h"
 
+#include "LineEscape.h"
+
 #include <cctype>
 #include <charconv>
 #include <sstream>
@@ -7,29 +9,6 @@
 namespace {
 
 constexpr char kFirstLine[] = "zelto-snooze 1";
-
-std::string Escape(const std::string& s) {
-    std::string out;
-    for (const char c : s) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string Unescape(const std::string& s) {
     std::string out;
@@ -102,7 +81,7 @@ std::string CSnoozeBook::Write(const std::vector<SSnoozed>& arrSnoozed) {
     for (const SSnoozed& s : arrSnoozed) {
         out += std::to_string(s.due) + '\t' + std::to_string(s.dayNoon) + '\t' + std::to_string(s.nTimes) +
                '\t' + std::to_string(s.alarm.nFire) + '\t' + (s.alarm.tag.bRepeat ? '1' : '0') + '\t' +
-               Escape(s.alarm.tag.strSound) + '\t' + Escape(s.alarm.strNote) + '\n';
+               EscapeLineControls(s.alarm.tag.strSound) + '\t' + EscapeLineControls(s.alarm.strNote) + '\n';
     }
     return out;
 }
